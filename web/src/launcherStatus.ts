@@ -1,0 +1,27 @@
+// The launcher's mode and reason as the page sees them.
+
+export type LauncherMode = 'starting' | 'loading' | 'online' | 'offline';
+export type LauncherReason = 'startup' | 'manual' | 'unreachable' | 'load_failed' | 'connection_lost';
+
+export interface LauncherStatus {
+  readonly mode: LauncherMode;
+  readonly reason: LauncherReason | null;
+}
+
+/** Inside the program the launcher is still deciding; a plain browser is simply offline. */
+export function initialLauncherStatus(insideDesktopHost: boolean): LauncherStatus {
+  return { mode: insideDesktopHost ? 'starting' : 'offline', reason: null };
+}
+
+/** The online chart is being opened: the online button waits. */
+export function isBusy(status: LauncherStatus): boolean {
+  return status.mode === 'starting' || status.mode === 'loading';
+}
+
+/** Offline because opening or keeping the online chart failed, not because the user chose so. */
+export function isFailedOffline(status: LauncherStatus): boolean {
+  return (
+    status.mode === 'offline' &&
+    (status.reason === 'unreachable' || status.reason === 'load_failed' || status.reason === 'connection_lost')
+  );
+}
