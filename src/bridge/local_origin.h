@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace skarvel::bridge {
+
+// The program's own origin for application content: the embedded offline workspace.
+inline constexpr std::string_view local_scheme = "skarvel-app";
+inline constexpr std::string_view local_host = "localhost";
+inline constexpr std::string_view offline_page_url = "skarvel-app://localhost/index.html";
+
+// Delivered with every response of the local origin. The command channel is a script-message
+// channel, not a network connection, so the page needs no connection of its own at all.
+inline constexpr std::string_view local_content_security_policy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; font-src 'self'; connect-src 'none'; object-src 'none'; "
+    "frame-src 'none'; base-uri 'self'; form-action 'none'";
+
+struct LocalResponse {
+    int status;
+    std::string_view reason;
+    std::string_view content_type;
+    std::span<const unsigned char> body;
+    std::vector<std::pair<std::string_view, std::string_view>> headers;
+};
+
+// Answers a request of the local origin from the embedded page. `url` is the full request URL;
+// any other host than "localhost", an explicit port, a path outside the page or a path with
+// ".." segments answers 404. Every answer, 404 included, carries the content-security policy.
+LocalResponse serve_local_request(std::string_view url);
+
+}

@@ -1,0 +1,299 @@
+#include "platform/gtk/gtk_webview_host.h"
+
+#include "platform/gtk/command_channel.h"
+#include "platform/gtk/file_dialogs.h"
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/host_window.h"
+#include "platform/gtk/main_thread_job.h"
+
+#include "core/build_config.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cassert>
+
+namespace skarvel::gtk {
+
+namespace {
+
+constexpr const char* window_css_class = "skarvel-window";
+
+Result<void> missing_window(std::string_view label)
+{
+    return failure("no window labelled " + std::string(label));
+}
+
+GdkRGBA to_gdk(host::Rgba colour)
+{
+    return GdkRGBA {
+        .red = colour.red / 255.0f,
+        .green = colour.green / 255.0f,
+        .blue = colour.blue / 255.0f,
+        .alpha = colour.alpha / 255.0f,
+    };
+}
+
+void apply_window_background(GtkWindow* window, host::Rgba colour)
+{
+    auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+    std::string css = std::string("window.") + window_css_class + " { background-color: rgba("
+        + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue) + ","
+        + std::to_string(colour.alpha / 255.0) + "); }";
+    gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1);
+    gtk_widget_add_css_class(GTK_WIDGET(window), window_css_class);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
+        GTK_STYLE_PROVIDER(provider.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void add_document_start_script(WebKitUserContentManager* manager, const std::string& source)
+{
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
+
+}
+
+GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
+    : application_(static_cast<GtkApplication*>(g_object_ref(application)))
+    , main_thread_(std::this_thread::get_id())
+{
+    g_application_hold(G_APPLICATION(application_));
+}
+
+GtkWebviewHost::~GtkWebviewHost()
+{
+    while (!windows_.empty())
+        gtk_window_destroy(windows_.begin()->second->window);
+    g_application_release(G_APPLICATION(application_));
+    g_object_unref(application_);
+}
+
+void GtkWebviewHost::assert_main_thread() const
+{
+    assert(std::this_thread::get_id() == main_thread_ && "webview host used off the main thread");
+}
+
+void GtkWebviewHost::set_command_handler(std::shared_ptr<host::CommandHandler> handler)
+{
+    command_handler_ = std::move(handler);
+}
+
+Result<void> GtkWebviewHost::trust_certificate_for_host(const std::string& pem_path, const std::string& host_name)
+{
+    GError* error = nullptr;
+    auto certificate = GObjectPtr<GTlsCertificate>::adopt(g_tls_certificate_new_from_file(pem_path.c_str(), &error));
+    if (!certificate) {
+        std::string message = error ? error->message : "unreadable certificate";
+        g_clear_error(&error);
+        return failure(message);
+    }
+    webkit_network_session_allow_tls_certificate_for_host(webkit_network_session_get_default(), certificate.get(), host_name.c_str());
+    return {};
+}
+
+bool GtkWebviewHost::post_to_main(std::function<void()> job)
+{
+    if (loop_finished_)
+        return false;
+    post_main_thread_job(std::move(job));
+    return true;
+}
+
+HostWindow* GtkWebviewHost::find(std::string_view label) const
+{
+    auto found = windows_.find(label);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
+{
+    assert_main_thread();
+    if (find(settings.label))
+        return failure("a window labelled " + settings.label + " exists already");
+    if (!settings.delegate)
+        return failure("a window needs a delegate");
+
+    auto window = std::make_unique<HostWindow>();
+    window->host = this;
+    window->label = settings.label;
+    window->delegate = std::move(settings.delegate);
+
+    auto content_manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    auto web_settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+    if (settings.user_agent)
+        webkit_settings_set_user_agent(web_settings.get(), settings.user_agent->c_str());
+    if (settings.command_channel == host::CommandChannel::Commands)
+        add_document_start_script(content_manager.get(), command_channel_script);
+    for (const auto& source : settings.document_start_scripts)
+        add_document_start_script(content_manager.get(), source);
+
+    window->webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
+        "network-session", webkit_network_session_get_default(),
+        "user-content-manager", content_manager.get(),
+        "settings", web_settings.get(),
+        nullptr));
+    window->content_manager = content_manager.get();
+    if (settings.command_channel == host::CommandChannel::Commands)
+        install_command_channel(*window);
+
+    GdkRGBA background = to_gdk(settings.background);
+    webkit_web_view_set_background_color(window->webview, &background);
+    gtk_widget_set_size_request(GTK_WIDGET(window->webview), settings.minimum_size.width, settings.minimum_size.height);
+
+    window->window = GTK_WINDOW(gtk_application_window_new(application_));
+    gtk_window_set_title(window->window, settings.title.c_str());
+    gtk_window_set_default_size(window->window, settings.inner_size.width, settings.inner_size.height);
+    apply_window_background(window->window, settings.background);
+    gtk_window_set_child(window->window, GTK_WIDGET(window->webview));
+
+    window->connect_signals();
+    HostWindow& created = *window;
+    windows_.emplace(settings.label, std::move(window));
+
+    webkit_web_view_load_uri(created.webview, settings.first_url.c_str());
+    if (settings.initial_visibility == host::Visibility::Visible)
+        gtk_window_present(created.window);
+    return {};
+}
+
+bool GtkWebviewHost::window_exists(std::string_view label) const
+{
+    return find(label) != nullptr;
+}
+
+void GtkWebviewHost::destroy_window(std::string_view label)
+{
+    assert_main_thread();
+    if (auto* window = find(label))
+        gtk_window_destroy(window->window);
+}
+
+void GtkWebviewHost::forget_window(const std::string& label)
+{
+    auto found = windows_.find(label);
+    if (found != windows_.end())
+        windows_.erase(found);
+}
+
+Result<void> GtkWebviewHost::show(std::string_view label)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    gtk_widget_set_visible(GTK_WIDGET(window->window), TRUE);
+    return {};
+}
+
+Result<void> GtkWebviewHost::hide(std::string_view label)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    gtk_widget_set_visible(GTK_WIDGET(window->window), FALSE);
+    return {};
+}
+
+Result<void> GtkWebviewHost::focus(std::string_view label)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    gtk_window_present(window->window);
+    return {};
+}
+
+Result<bool> GtkWebviewHost::is_visible(std::string_view label) const
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return failure("no window labelled " + std::string(label));
+    return gtk_widget_get_visible(GTK_WIDGET(window->window)) != FALSE;
+}
+
+Result<void> GtkWebviewHost::set_webview_visible(std::string_view label, bool visible)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    gtk_widget_set_visible(GTK_WIDGET(window->webview), visible);
+    return {};
+}
+
+Result<std::string> GtkWebviewHost::current_url(std::string_view label) const
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return failure("no window labelled " + std::string(label));
+    const char* uri = webkit_web_view_get_uri(window->webview);
+    if (!uri)
+        return failure("the webview has no URL yet");
+    return std::string(uri);
+}
+
+Result<void> GtkWebviewHost::navigate(std::string_view label, std::string_view url)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    webkit_web_view_load_uri(window->webview, std::string(url).c_str());
+    return {};
+}
+
+Result<void> GtkWebviewHost::evaluate_script(std::string_view label, std::string_view script)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    webkit_web_view_evaluate_javascript(window->webview, script.data(), static_cast<gssize>(script.size()),
+        nullptr, nullptr, nullptr, nullptr, nullptr);
+    return {};
+}
+
+Result<void> GtkWebviewHost::set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers)
+{
+    assert_main_thread();
+    auto* window = find(label);
+    if (!window)
+        return missing_window(label);
+    window->page_handlers = std::move(handlers);
+    return {};
+}
+
+void GtkWebviewHost::choose_file_to_open(host::FileDialogOptions options, host::FileChosen done)
+{
+    assert_main_thread();
+    run_file_dialog(gtk_application_get_active_window(application_), FileDialogKind::Open, std::move(options), std::move(done));
+}
+
+void GtkWebviewHost::choose_file_to_save(host::FileDialogOptions options, host::FileChosen done)
+{
+    assert_main_thread();
+    run_file_dialog(gtk_application_get_active_window(application_), FileDialogKind::Save, std::move(options), std::move(done));
+}
+
+Result<std::filesystem::path> GtkWebviewHost::data_directory() const
+{
+    const char* user_data = g_get_user_data_dir();
+    if (!user_data || !*user_data)
+        return failure("Fant ikke mappen for programdata.");
+    return std::filesystem::path(user_data) / std::string(build_config::application_id);
+}
+
+void GtkWebviewHost::exit(int code)
+{
+    exit_code_ = code;
+    g_application_quit(G_APPLICATION(application_));
+}
+
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "host/webview_host.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace skarvel::gtk {
+
+class GtkWebviewHost;
+
+// One top-level window of the host with its single webview, and the bookkeeping that turns
+// WebKit's load events into the numbered navigations the launcher expects.
+struct HostWindow {
+    GtkWebviewHost* host = nullptr;
+    std::string label;
+    GtkWindow* window = nullptr;
+    WebKitWebView* webview = nullptr;
+    WebKitUserContentManager* content_manager = nullptr;
+    std::shared_ptr<host::WindowDelegate> delegate;
+    std::shared_ptr<host::PageEventHandler> page_handlers;
+
+    std::uint64_t last_navigation_id = 0;
+    // The navigation whose end was already reported (by a load failure).
+    std::optional<std::uint64_t> reported_navigation;
+    // The navigation whose main document answered with an HTTP error status.
+    std::optional<std::uint64_t> http_error_navigation;
+
+    // Connects the webview's and window's signals; called once after both exist.
+    void connect_signals();
+    // Disconnects everything that points back at this object.
+    void disconnect_signals();
+};
+
+}

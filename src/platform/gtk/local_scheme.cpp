@@ -1,0 +1,47 @@
+#include "platform/gtk/local_scheme.h"
+
+#include "bridge/local_origin.h"
+#include "platform/gtk/gobject_ptr.h"
+
+#include <libsoup/soup.h>
+#include <webkit/webkit.h>
+
+#include <string>
+
+namespace skarvel::gtk {
+
+namespace {
+
+void on_local_request(WebKitURISchemeRequest* request, gpointer)
+{
+    auto answer = bridge::serve_local_request(webkit_uri_scheme_request_get_uri(request));
+
+    // The embedded bytes live as long as the program, so the stream can borrow them.
+    auto stream = GObjectPtr<GInputStream>::adopt(
+        g_memory_input_stream_new_from_data(answer.body.data(), static_cast<gssize>(answer.body.size()), nullptr));
+    auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
+    std::string reason(answer.reason);
+    webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), reason.c_str());
+    std::string content_type(answer.content_type);
+    webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : answer.headers)
+        soup_message_headers_append(headers, std::string(name).c_str(), std::string(value).c_str());
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+}
+
+void register_local_scheme()
+{
+    WebKitWebContext* context = webkit_web_context_get_default();
+    std::string scheme(bridge::local_scheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_local_request, nullptr, nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), scheme.c_str());
+}
+
+}

@@ -1,0 +1,23 @@
+#include "platform/gtk/main_thread_job.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace skarvel::gtk {
+
+void post_main_thread_job(std::function<void()> job)
+{
+    using Job = std::function<void()>;
+    auto boxed = std::make_unique<Job>(std::move(job));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<Job*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        boxed.release(),
+        [](gpointer data) { std::unique_ptr<Job> owned(static_cast<Job*>(data)); });
+}
+
+}

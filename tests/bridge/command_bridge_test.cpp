@@ -1,0 +1,169 @@
+#include "bridge/command_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace skarvel::bridge {
+namespace {
+
+class RecordingReply final : public host::CommandReply {
+public:
+    void succeed(std::string json) override { finish("ok:" + json); }
+    void fail(std::string message) override { finish("error:" + message); }
+
+    std::string wait()
+    {
+        std::unique_lock lock(mutex_);
+        answered_.wait(lock, [&] { return answer_.has_value(); });
+        return *answer_;
+    }
+    bool answered()
+    {
+        std::lock_guard lock(mutex_);
+        return answer_.has_value();
+    }
+
+private:
+    void finish(std::string answer)
+    {
+        std::lock_guard lock(mutex_);
+        answer_ = std::move(answer);
+        answered_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::optional<std::string> answer_;
+};
+
+bool is_local(std::string_view url)
+{
+    return url.starts_with("skarvel-app://localhost/");
+}
+
+class CommandBridgeTest : public testing::Test {
+protected:
+    CommandBridgeTest()
+        : bridge_(commands(), runtime_, is_local)
+    {
+    }
+
+    std::vector<Command> commands()
+    {
+        auto echo = [this](std::string name) {
+            return [this, name](const Arguments& arguments, CommandReplyPtr reply) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ran_.push_back(name);
+                    last_thread_ = std::this_thread::get_id();
+                }
+                reply->succeed(arguments.dump());
+            };
+        };
+        return {
+            { "launcher_status", "allow-launcher-status", {}, RunsOn::MainThread, echo("launcher_status") },
+            { "read_tile", "allow-read-tile",
+                { { "packId", ArgumentKind::String }, { "z", ArgumentKind::Integer, 0, 255 },
+                    { "x", ArgumentKind::Integer, 0, 4294967295 }, { "y", ArgumentKind::Integer, 0, 4294967295 } },
+                RunsOn::AsyncRuntime, echo("read_tile") },
+        };
+    }
+
+    std::string call(std::string window, std::string url, std::string command, std::string arguments)
+    {
+        auto reply = std::make_shared<RecordingReply>();
+        bridge_.handle({ std::move(window), std::move(url), std::move(command), std::move(arguments) }, reply);
+        return reply->wait();
+    }
+
+    std::vector<std::string> ran()
+    {
+        std::lock_guard lock(mutex_);
+        return ran_;
+    }
+
+    AsyncRuntime runtime_ { 2, 2 };
+    std::mutex mutex_;
+    std::vector<std::string> ran_;
+    std::thread::id last_thread_;
+    CommandBridge bridge_;
+};
+
+constexpr auto page = "skarvel-app://localhost/index.html";
+
+TEST_F(CommandBridgeTest, CallersOtherThanTheOfflineWorkspaceNeverReachCommandCode)
+{
+    struct Case {
+        const char* window;
+        const char* url;
+    };
+    for (auto [window, url] : {
+             Case { "online", page },
+             Case { "online", "https://kart.skarvel.no/" },
+             Case { "offline", "https://kart.skarvel.no/" },
+             Case { "offline", "http://127.0.0.1:1420/index.html" },
+             Case { "Offline", page },
+             Case { "", page },
+         }) {
+        SCOPED_TRACE(std::string(window) + " " + url);
+        EXPECT_TRUE(call(window, url, "launcher_status", "{}").starts_with("error:"));
+    }
+    EXPECT_TRUE(ran().empty());
+}
+
+TEST_F(CommandBridgeTest, OnlyCommandsOfTheTableRunMatchedExactly)
+{
+    for (auto name : { "plugin:event|listen", "plugin:window|close", "Launcher_status", "launcher_status ", "" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(call("offline", page, name, "{}").starts_with("error:"));
+    }
+    EXPECT_TRUE(ran().empty());
+    EXPECT_EQ(call("offline", page, "launcher_status", "{}"), "ok:{}");
+    EXPECT_EQ(ran(), std::vector<std::string> { "launcher_status" });
+}
+
+TEST_F(CommandBridgeTest, ArgumentTypesAndRangesAreCheckedBeforeTheCommandRuns)
+{
+    struct Case {
+        const char* arguments;
+        bool accepted;
+    };
+    for (auto [arguments, accepted] : {
+             Case { R"({"packId":"p","z":0,"x":0,"y":0})", true },
+             Case { R"({"packId":"p","z":255,"x":4294967295,"y":4294967295})", true },
+             Case { R"({"packId":"p","z":256,"x":0,"y":0})", false },
+             Case { R"({"packId":"p","z":1,"x":-1,"y":0})", false },
+             Case { R"({"packId":"p","z":1,"x":4294967296,"y":0})", false },
+             Case { R"({"z":1,"x":0,"y":0})", false },
+             Case { R"({"packId":null,"z":1,"x":0,"y":0})", false },
+             Case { R"({"packId":7,"z":1,"x":0,"y":0})", false },
+             Case { R"({"packId":"p","z":1.5,"x":0,"y":0})", false },
+             Case { R"({"packId":"p","z":1.0,"x":0,"y":0})", false },
+             Case { R"({"packId":"p","z":"1","x":0,"y":0})", false },
+             Case { R"(["p",1,0,0])", false },
+             Case { R"({"packId":"p","z":1,"x":0)", false },
+         }) {
+        SCOPED_TRACE(arguments);
+        auto answer = call("offline", page, "read_tile", arguments);
+        EXPECT_EQ(answer.starts_with("ok:"), accepted) << answer;
+    }
+    EXPECT_EQ(ran().size(), 2u);
+}
+
+TEST_F(CommandBridgeTest, MainThreadCommandsAnswerInsideTheCallAndOthersRunOnTheRuntime)
+{
+    auto reply = std::make_shared<RecordingReply>();
+    bridge_.handle({ "offline", page, "launcher_status", "{}" }, reply);
+    EXPECT_TRUE(reply->answered());
+    EXPECT_EQ(last_thread_, std::this_thread::get_id());
+
+    EXPECT_TRUE(call("offline", page, "read_tile", R"({"packId":"p","z":1,"x":2,"y":3})").starts_with("ok:"));
+    EXPECT_NE(last_thread_, std::this_thread::get_id());
+}
+
+}
+}
