@@ -1,0 +1,125 @@
+#include "gpx/save_gpx_file.h"
+
+#include "core/uuid.h"
+#include "gpx/check_gpx.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace skarvel::gpx {
+
+namespace {
+
+constexpr std::string_view wrong_extension = "Velg et filnavn som slutter med .gpx.";
+constexpr std::string_view no_directory = "Ugyldig sted for GPX-eksporten.";
+constexpr std::string_view cannot_create = "GPX-filen kunne ikke lagres på det valgte stedet.";
+constexpr std::string_view cannot_write = "GPX-filen kunne ikke lagres. Kontroller ledig plass.";
+constexpr std::string_view cannot_replace = "GPX-filen kunne ikke lagres. Den eksisterende filen er beholdt.";
+
+// Owns an open file descriptor; close() reports the error that close(2) may deliver late.
+class OpenFile {
+public:
+    explicit OpenFile(int descriptor)
+        : descriptor_(descriptor)
+    {
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+
+    int get() const { return descriptor_; }
+
+    bool close()
+    {
+        return ::close(std::exchange(descriptor_, -1)) == 0;
+    }
+
+private:
+    int descriptor_;
+};
+
+// Deletes the temporary file it names unless the save has moved it into place.
+class TemporaryFileRemoval {
+public:
+    explicit TemporaryFileRemoval(std::filesystem::path path)
+        : path_(std::move(path))
+    {
+    }
+    TemporaryFileRemoval(const TemporaryFileRemoval&) = delete;
+    TemporaryFileRemoval& operator=(const TemporaryFileRemoval&) = delete;
+    ~TemporaryFileRemoval()
+    {
+        // A failure to delete is ignored: the save has already failed with its own message.
+        if (!moved_into_place_)
+            ::unlink(path_.c_str());
+    }
+
+    void moved_into_place() { moved_into_place_ = true; }
+
+private:
+    std::filesystem::path path_;
+    bool moved_into_place_ = false;
+};
+
+bool has_gpx_extension(const std::filesystem::path& target)
+{
+    const std::string extension = target.extension().string();
+    return extension.size() == 4 && extension[0] == '.'
+        && std::ranges::equal(std::string_view(extension).substr(1), std::string_view("gpx"),
+            [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+}
+
+bool write_all(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}
+
+Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view content)
+{
+    if (auto checked = check_gpx("tur", content); !checked)
+        return failure(std::move(checked.error()));
+    if (!has_gpx_extension(target))
+        return failure(std::string(wrong_extension));
+    const std::filesystem::path directory = target.parent_path();
+    if (directory.empty())
+        return failure(std::string(no_directory));
+    const auto uuid = random_uuid_v4();
+    if (!uuid)
+        return failure(std::string(gpx_export_interrupted));
+    const std::filesystem::path temporary = directory / (".skarvel-export-" + *uuid + ".pending");
+
+    // O_EXCL: never write into a file this call did not create, and never through a link.
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return failure(std::string(cannot_create));
+    TemporaryFileRemoval removal(temporary);
+    OpenFile file(descriptor);
+    if (!write_all(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
+        return failure(std::string(cannot_write));
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return failure(std::string(cannot_replace));
+    removal.moved_into_place();
+    return {};
+}
+
+}
