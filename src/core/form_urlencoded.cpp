@@ -13,7 +13,7 @@ std::string decode_component(std::string_view text)
 {
     std::string spaced(text);
     std::ranges::replace(spaced, '+', ' ');
-    return url_detail::encode_utf8(url_detail::decode_utf8_lossy(url_detail::percent_decode(spaced)));
+    return encode_utf8(decode_utf8_lossy(url_detail::percent_decode(spaced)));
 }
 
 }

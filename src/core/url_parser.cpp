@@ -296,7 +296,7 @@ bool UrlParser::scheme_state(char32_t c)
         pointer_ = -1;
         return true;
     }
-    url_.scheme_ = url_detail::encode_utf8(buffer_);
+    url_.scheme_ = encode_utf8(buffer_);
     buffer_.clear();
     if (url_.scheme_ == "file") {
         state_ = State::file;
@@ -520,7 +520,7 @@ bool UrlParser::file_host_state(char32_t c)
     step_back();
     if (is_windows_drive_letter(buffer_)) {
         // "file://C:/x": the drive letter is the path's first segment, not a host.
-        path_buffer_ = url_detail::encode_utf8(buffer_);
+        path_buffer_ = encode_utf8(buffer_);
         buffer_.clear();
         state_ = State::path;
         return true;
@@ -629,7 +629,7 @@ bool UrlParser::query_state(char32_t c)
 
 std::expected<Url, UrlParseError> Url::parse(std::string_view input)
 {
-    std::optional<std::u32string> code_points = url_detail::decode_utf8_strict(input);
+    std::optional<std::u32string> code_points = decode_utf8_strict(input);
     if (!code_points)
         return std::unexpected(UrlParseError::not_utf8);
     return UrlParser(clean_input(*code_points), nullptr).run();
@@ -637,7 +637,7 @@ std::expected<Url, UrlParseError> Url::parse(std::string_view input)
 
 std::expected<Url, UrlParseError> Url::parse(std::string_view input, const Url& base)
 {
-    std::optional<std::u32string> code_points = url_detail::decode_utf8_strict(input);
+    std::optional<std::u32string> code_points = decode_utf8_strict(input);
     if (!code_points)
         return std::unexpected(UrlParseError::not_utf8);
     return UrlParser(clean_input(*code_points), &base).run();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace skarvel::url_detail {
+namespace skarvel {
 
 namespace {
 

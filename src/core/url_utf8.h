@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace skarvel::url_detail {
+namespace skarvel {
 
 // Code points of UTF-8 text; none when the text is not well-formed UTF-8 (overlong forms,
 // surrogates, values above U+10FFFF and truncated sequences included).

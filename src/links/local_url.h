@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/url.h"
+
+#include <string_view>
+
+namespace skarvel::links {
+
+// The program's own origin for application content, where the webview host serves the offline
+// workspace: the custom scheme with host "localhost", and the reserved local host name for
+// plain http.
+inline constexpr std::string_view local_scheme = "skarvel-app";
+inline constexpr std::string_view local_host = "localhost";
+inline constexpr std::string_view local_http_host = "skarvel.localhost";
+
+// Whether `url` is on the local origin: "skarvel-app" with host "localhost" and no port, or
+// "http" with host "skarvel.localhost" and port 80 (written or left out); in both cases without
+// user name and password. The custom scheme is not special, so its host is compared as written
+// (case included).
+bool is_local_url(const Url& url);
+
+}
