@@ -1,0 +1,20 @@
+#include "page_bridge/bounded_text.h"
+
+#include "page_bridge/utf8.h"
+
+namespace skarvel::page_bridge {
+
+bool is_bounded_text(std::string_view text, std::size_t max_characters)
+{
+    std::size_t characters = 0;
+    bool has_visible = false;
+    bool acceptable = for_each_scalar(text, [&](char32_t scalar) {
+        if (is_control(scalar) || ++characters > max_characters)
+            return false;
+        has_visible = has_visible || !is_white_space(scalar);
+        return true;
+    });
+    return acceptable && has_visible;
+}
+
+}

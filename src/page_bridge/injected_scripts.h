@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace skarvel::page_bridge {
+
+// The two scripts installed at document start in the online webview, in this order: the
+// reference data first, then the connectivity monitor. Built from the files in scripts/.
+extern const std::string_view reference_data_script;
+extern const std::string_view connectivity_monitor_script;
+
+}

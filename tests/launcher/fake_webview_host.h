@@ -1,0 +1,84 @@
+#pragma once
+
+#include "host/webview_host.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace skarvel::launcher::testing {
+
+// A scripted webview host: windows are records, every operation is logged as text, failures are
+// switched on per operation, and posted jobs wait until the test runs them.
+class FakeWebviewHost final : public host::WebviewHost {
+public:
+    struct Window {
+        host::WindowSettings settings;
+        bool visible = false;
+        bool webview_visible = true;
+        std::string url;
+        std::shared_ptr<host::PageEventHandler> handlers;
+        // Destroyed but still known to the host until `finish_destroying`.
+        bool dying = false;
+    };
+
+    // Any thread.
+    bool post_to_main(std::function<void()> job) override;
+
+    Result<void> create_window(host::WindowSettings settings) override;
+    bool window_exists(std::string_view label) const override;
+    void destroy_window(std::string_view label) override;
+    Result<void> show(std::string_view label) override;
+    Result<void> hide(std::string_view label) override;
+    Result<void> focus(std::string_view label) override;
+    Result<bool> is_visible(std::string_view label) const override;
+    Result<void> set_webview_visible(std::string_view label, bool visible) override;
+    Result<std::string> current_url(std::string_view label) const override;
+    Result<void> navigate(std::string_view label, std::string_view url) override;
+    Result<void> evaluate_script(std::string_view label, std::string_view script) override;
+    Result<void> set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
+    void choose_file_to_open(host::FileDialogOptions options, host::FileChosen done) override;
+    void choose_file_to_save(host::FileDialogOptions options, host::FileChosen done) override;
+    Result<std::filesystem::path> data_directory() const override;
+    void exit(int code) override;
+
+    // Runs the oldest posted job; false when none is waiting.
+    bool run_one_job();
+    std::size_t waiting_jobs() const;
+    // Blocks until a job is posted or `closed`; used by tests that run a real dispatcher.
+    bool wait_for_job();
+
+    // Windows destroyed while `destroy_lingers` is set vanish only now.
+    void finish_destroying();
+
+    Window* window(std::string_view label);
+    const Window* window(std::string_view label) const;
+    // Sets what `current_url` answers for the window (the page navigated by itself).
+    void set_url(std::string_view label, std::string url);
+
+    // Operations in order, e.g. "create online", "show offline", "navigate online https://…".
+    std::vector<std::string> operations;
+    std::vector<std::string> scripts_evaluated;
+
+    // Failure switches.
+    std::set<std::string, std::less<>> failing_operations;
+    bool refuse_posts = false;
+    bool destroy_lingers = false;
+
+private:
+    bool fails(std::string_view operation, std::string_view label) const;
+    void log(std::string_view operation, std::string_view label, std::string_view extra = {});
+
+    std::map<std::string, Window, std::less<>> windows_;
+    mutable std::mutex jobs_mutex_;
+    std::condition_variable job_posted_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+}
