@@ -129,14 +129,17 @@ bool configure(CURL* handle, const ProbeTarget& target, Transfer& transfer, curl
 
 }
 
-ProbeTarget ProbeTarget::for_service(const page_bridge::ServiceOrigin& service, std::string ca_path)
+ProbeTarget ProbeTarget::for_service(const links::ServiceOrigin& service, std::string ca_path)
 {
     return ProbeTarget{service.host, service.port, std::move(ca_path)};
 }
 
 std::string ProbeTarget::url() const
 {
-    return page_bridge::ServiceOrigin{host, port}.url("/desktop-connectivity.json");
+    std::string text = "https://" + host;
+    if (port != 443)
+        text += ":" + std::to_string(port);
+    return text + "/desktop-connectivity.json";
 }
 
 ProbeResult run_probe(const ProbeTarget& target)

@@ -3,7 +3,7 @@
 #include "core/async_runtime.h"
 #include "launcher/diagnostic_event.h"
 #include "launcher/launcher_handle.h"
-#include "page_bridge/service_origin.h"
+#include "links/service_origin.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +14,15 @@ namespace skarvel::launcher {
 
 inline constexpr std::size_t max_probe_body_bytes = 1024;
 
-// Where the probe asks: https://host[:port]/desktop-connectivity.json, trusting `ca_path` (a PEM
-// file) in addition when it is not empty.
+// Where the probe asks: https://host[:port]/desktop-connectivity.json (the port written only when
+// it is not 443; `host` as in a URL, lower case), trusting `ca_path` (a PEM file) when it is not
+// empty.
 struct ProbeTarget {
     std::string host;
     std::uint16_t port = 443;
     std::string ca_path;
 
-    static ProbeTarget for_service(const page_bridge::ServiceOrigin& service, std::string ca_path);
+    static ProbeTarget for_service(const links::ServiceOrigin& service, std::string ca_path);
     std::string url() const;
 };
 

@@ -29,15 +29,6 @@ public:
     // The i-th value, oldest first; `index` < size().
     const T& operator[](std::size_t index) const { return slots_[(start_ + index) % Capacity]; }
 
-    bool contains(const T& value) const
-    {
-        for (std::size_t i = 0; i < length_; ++i) {
-            if ((*this)[i] == value)
-                return true;
-        }
-        return false;
-    }
-
     // A copy of the values, oldest first.
     std::vector<T> to_vector() const
     {

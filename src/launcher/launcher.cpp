@@ -1,8 +1,9 @@
 #include "launcher/launcher.h"
 
 #include "core/build_config.h"
-#include "launcher/callback_hash.h"
+#include "links/callback_hash.h"
 #include "launcher/connectivity_probe.h"
+#include "launcher/service_urls.h"
 #include "launcher/startup_diagnostics.h"
 #include "launcher/window_settings.h"
 #include "page_bridge/offline_snapshot_json.h"
@@ -134,13 +135,12 @@ Result<std::string> Launcher::open_online() const
     return std::string("null");
 }
 
-bool Launcher::remember_callback(std::string callback_url)
+bool Launcher::remember_callback(Url callback_url)
 {
-    auto hash = callback_hash(callback_url);
+    auto hash = links::callback_hash(callback_url.href());
     auto state = state_->lock();
-    if (!state || (*state)->recent_callbacks.contains(hash))
+    if (!state || !(*state)->recent_callbacks.remember_if_new(hash))
         return false;
-    (*state)->recent_callbacks.push(hash);
     (*state)->pending_callback = std::move(callback_url);
     state->record(Phase::CallbackReceived);
     return true;
@@ -209,14 +209,14 @@ bool Launcher::follow_pending_callback()
             return false;
         auto& pending = (*state)->pending_callback;
         auto& armed = (*state)->armed_callback;
-        if (!pending || (armed && *armed == *pending))
+        if (!pending || (armed && armed->href() == pending->href()))
             return false;
         armed = pending;
-        url = *pending;
+        url = pending->href();
         generation = (*state)->generation;
         state->record(Phase::NavigationQueued);
     }
-    auto hash = callback_hash(url);
+    auto hash = links::callback_hash(url);
     if (windows_.navigate_online(url)) {
         config_.timers->start(callback_watchdog_delay, [launcher = launcher_, generation, hash] {
             (void)launcher.dispatch(CallbackWatchdog{generation, hash});
@@ -236,7 +236,7 @@ void Launcher::reveal_online(std::uint64_t generation)
         auto& armed = (*state)->armed_callback;
         auto& pending = (*state)->pending_callback;
         if (armed) {
-            if (pending && *pending == *armed)
+            if (pending && pending->href() == armed->href())
                 pending.reset();
             armed.reset();
         }
@@ -272,7 +272,7 @@ void Launcher::handle_connection_lost(std::uint64_t generation)
     bool at_root = false;
     if (windows_.exists(online_window_label)) {
         auto url = windows_.online_url();
-        at_root = url && page_bridge::is_service_root(*url, config_.service);
+        at_root = url && is_service_root_text(*url, config_.service);
     }
     bool keep_online;
     {
@@ -425,7 +425,7 @@ void Launcher::on(const BeginNavigation& request)
     }
     if (!windows_.exists(online_window_label))
         return;
-    std::string url;
+    std::optional<std::string> url;
     {
         auto state = state_->lock();
         if (!state)
@@ -433,12 +433,12 @@ void Launcher::on(const BeginNavigation& request)
         state->record(Phase::NavigationQueued);
         if (auto& pending = (*state)->pending_callback) {
             (*state)->armed_callback = pending;
-            url = *pending;
+            url = pending->href();
         } else {
-            url = config_.service.root_url();
+            url = service_root_text(config_.service);
         }
     }
-    if (!windows_.navigate_online(url))
+    if (!url || !windows_.navigate_online(*url))
         fall_back_offline(request.generation, FallBack::LoadingOnly);
 }
 
@@ -508,7 +508,7 @@ void Launcher::on(const CallbackWatchdog& request)
         if (!state || (*state)->generation != request.generation || !is_loading_or_online((*state)->mode))
             return;
         auto& armed = (*state)->armed_callback;
-        if (!armed || callback_hash(*armed) != request.url_hash)
+        if (!armed || links::callback_hash(armed->href()) != request.url_hash)
             return;
         state->record(Phase::WatchdogElapsed, Outcome::Timeout);
     }

@@ -2,12 +2,13 @@
 
 #include "core/async_runtime.h"
 #include "core/result.h"
+#include "core/url.h"
 #include "host/webview_host.h"
 #include "launcher/launcher_dispatcher.h"
 #include "launcher/launcher_handle.h"
 #include "launcher/launcher_timers.h"
 #include "launcher/window_operations.h"
-#include "page_bridge/service_origin.h"
+#include "links/service_origin.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ inline constexpr std::string_view snapshot_unreadable_message = "Siste kartvisni
 using ProbeStarter = std::function<void(const LauncherHandle& launcher, std::uint64_t generation)>;
 
 struct LauncherConfig {
-    page_bridge::ServiceOrigin service = page_bridge::ServiceOrigin::from_build_config();
+    links::ServiceOrigin service = links::configured_service_origin();
     // The offline window's settings (see `offline_window_settings`), made anew for every creation.
     std::function<host::WindowSettings()> offline_window_settings;
     // The online window's navigation policy and close handling, one per built window.
@@ -83,11 +84,11 @@ public:
     // "null" without waiting for it. Error: "Vent litt og prøv igjen.".
     Result<std::string> open_online() const;
 
-    // Main thread. Remembers an accepted sign-in callback (the serialised URL of the service's
-    // callback page): false, and nothing changes, when the same URL was among the last 16
+    // Main thread. Remembers an accepted sign-in callback (the service's callback page, as
+    // `links::accept_callback_link` answers it): false, and nothing changes, when the same URL was among the last 16
     // accepted or the state is poisoned; otherwise it becomes `pending_callback`, its hash joins
     // the recent ones and "callback_received" is recorded. The caller then dispatches `OpenOnline`.
-    bool remember_callback(std::string callback_url);
+    bool remember_callback(Url callback_url);
 
     // Main thread. Runs the handler of one request to completion. The dispatcher calls this;
     // tests may drive the launcher with it directly.

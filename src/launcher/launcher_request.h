@@ -60,7 +60,7 @@ struct LoadWatchdog {
 
 struct CallbackWatchdog {
     std::uint64_t generation;
-    // `callback_hash` of the callback URL whose load is watched.
+    // `links::callback_hash` of the callback URL whose load is watched.
     std::uint64_t url_hash;
 };
 

@@ -1,12 +1,13 @@
 #include "launcher/online_page_handlers.h"
 
+#include "launcher/service_urls.h"
 #include "launcher/window_settings.h"
 #include "page_bridge/page_message.h"
 
 namespace skarvel::launcher {
 
 OnlinePageHandlers::OnlinePageHandlers(
-    LauncherHandle launcher, host::WebviewHost& host, page_bridge::ServiceOrigin service, std::uint64_t generation)
+    LauncherHandle launcher, host::WebviewHost& host, links::ServiceOrigin service, std::uint64_t generation)
     : launcher_(std::move(launcher))
     , host_(host)
     , service_(std::move(service))
@@ -26,7 +27,7 @@ void OnlinePageHandlers::navigation_starting(std::uint64_t navigation_id)
 void OnlinePageHandlers::navigation_completed(std::uint64_t navigation_id, bool success, std::int32_t web_error_status)
 {
     auto url = host_.current_url(online_window_label);
-    bool on_service_origin = url && page_bridge::is_service_url(*url, service_);
+    bool on_service_origin = url && is_service_url_text(*url, service_);
     (void)launcher_.dispatch(NavigationFinished{
         .generation = generation_,
         .navigation_id = navigation_id,

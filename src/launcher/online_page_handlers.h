@@ -2,7 +2,7 @@
 
 #include "host/webview_host.h"
 #include "launcher/launcher_handle.h"
-#include "page_bridge/service_origin.h"
+#include "links/service_origin.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace skarvel::launcher {
 // left to the event log.
 class OnlinePageHandlers final : public host::PageEventHandler {
 public:
-    OnlinePageHandlers(LauncherHandle launcher, host::WebviewHost& host, page_bridge::ServiceOrigin service,
+    OnlinePageHandlers(LauncherHandle launcher, host::WebviewHost& host, links::ServiceOrigin service,
         std::uint64_t generation);
 
     void navigation_starting(std::uint64_t navigation_id) override;
@@ -25,7 +25,7 @@ public:
 private:
     LauncherHandle launcher_;
     host::WebviewHost& host_;
-    page_bridge::ServiceOrigin service_;
+    links::ServiceOrigin service_;
     std::uint64_t generation_;
     // Shared by the two navigation handlers; read when `NavigationFinished` is handled.
     std::shared_ptr<std::atomic<std::uint64_t>> newest_started_;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/url.h"
 #include "launcher/diagnostic_event.h"
 #include "launcher/fixed_ring.h"
 #include "launcher/launcher_status.h"
+#include "links/recent_callbacks.h"
 #include "page_bridge/runtime_envelope.h"
 
 #include <chrono>
@@ -17,7 +19,6 @@ namespace skarvel::launcher {
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
 inline constexpr std::size_t event_log_capacity = 64;
-inline constexpr std::size_t recent_callback_capacity = 16;
 
 // The launcher's shared fields. Only reachable through `RuntimeState::lock()`.
 struct RuntimeFields {
@@ -25,12 +26,12 @@ struct RuntimeFields {
     FixedRing<DiagnosticEvent, event_log_capacity> events;
     // Zero point of every event's elapsed time.
     std::chrono::steady_clock::time_point started_at;
-    // Hashes of the most recently accepted sign-in callback URLs (see `callback_hash`).
-    FixedRing<std::uint64_t, recent_callback_capacity> recent_callbacks;
-    // Serialised URL of the sign-in callback page waiting to be opened in the online window.
-    std::optional<std::string> pending_callback;
+    // Hashes of the most recently accepted sign-in callback URLs (`links::callback_hash`).
+    links::RecentCallbacks recent_callbacks;
+    // The sign-in callback page waiting to be opened in the online window.
+    std::optional<Url> pending_callback;
     // The callback URL the online window was told to load and whose load has not completed.
-    std::optional<std::string> armed_callback;
+    std::optional<Url> armed_callback;
     // The last snapshot the online page reported.
     std::optional<page_bridge::Snapshot> snapshot;
     // Identifies the newest restore check.

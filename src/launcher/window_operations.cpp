@@ -6,7 +6,7 @@
 namespace skarvel::launcher {
 
 WindowOperations::WindowOperations(host::WebviewHost& host, LauncherHandle launcher,
-    page_bridge::ServiceOrigin service, SettingsFactory offline_settings, SettingsFactory online_settings)
+    links::ServiceOrigin service, SettingsFactory offline_settings, SettingsFactory online_settings)
     : host_(host)
     , launcher_(std::move(launcher))
     , service_(std::move(service))

@@ -3,7 +3,7 @@
 #include "core/result.h"
 #include "host/webview_host.h"
 #include "launcher/launcher_handle.h"
-#include "page_bridge/service_origin.h"
+#include "links/service_origin.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ class WindowOperations {
 public:
     using SettingsFactory = std::function<host::WindowSettings()>;
 
-    WindowOperations(host::WebviewHost& host, LauncherHandle launcher, page_bridge::ServiceOrigin service,
+    WindowOperations(host::WebviewHost& host, LauncherHandle launcher, links::ServiceOrigin service,
         SettingsFactory offline_settings, SettingsFactory online_settings);
 
     // Shows (and focuses) the existing offline window, or creates it. Records "offline_shown" on
@@ -54,7 +54,7 @@ public:
 private:
     host::WebviewHost& host_;
     LauncherHandle launcher_;
-    page_bridge::ServiceOrigin service_;
+    links::ServiceOrigin service_;
     SettingsFactory offline_settings_;
     SettingsFactory online_settings_;
 };

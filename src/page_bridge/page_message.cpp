@@ -1,23 +1,27 @@
 #include "page_bridge/page_message.h"
 
+#include "core/url.h"
 #include "page_bridge/utf8.h"
 
 namespace skarvel::page_bridge {
 
 namespace {
 
-bool is_acceptable_source(std::string_view source_url, const ServiceOrigin& origin)
+bool is_acceptable_source(std::string_view source_url, const links::ServiceOrigin& origin)
 {
     if (source_url.size() > max_source_url_bytes)
         return false;
     bool clean = for_each_scalar(source_url, [](char32_t scalar) { return !is_control(scalar); });
-    return clean && is_service_url(source_url, origin);
+    if (!clean)
+        return false;
+    auto url = Url::parse(source_url);
+    return url && links::is_service_url(*url, origin);
 }
 
 }
 
 std::optional<Envelope> accept_page_message(
-    std::string_view source_url, std::optional<std::string_view> body, const ServiceOrigin& origin)
+    std::string_view source_url, std::optional<std::string_view> body, const links::ServiceOrigin& origin)
 {
     // Any UTF-8 text is at least as long in bytes as in UTF-16 code units, so the byte bounds
     // also hold the code-unit bounds.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page_bridge/runtime_envelope.h"
-#include "page_bridge/service_origin.h"
+#include "links/service_origin.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,6 +17,6 @@ inline constexpr std::size_t max_source_url_bytes = 24576;
 // `max_message_bytes`; and it parses as a runtime envelope. Sizes are checked before any parsing.
 // None means the message is dropped silently. Any thread; no state.
 std::optional<Envelope> accept_page_message(
-    std::string_view source_url, std::optional<std::string_view> body, const ServiceOrigin& origin);
+    std::string_view source_url, std::optional<std::string_view> body, const links::ServiceOrigin& origin);
 
 }

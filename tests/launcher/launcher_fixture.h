@@ -19,7 +19,7 @@ namespace skarvel::launcher::testing {
 
 using namespace std::chrono_literals;
 
-inline const page_bridge::ServiceOrigin test_service{"kart.skarvel.test", 443};
+inline const links::ServiceOrigin test_service{"kart.skarvel.test", 443};
 inline const std::string service_root = "https://kart.skarvel.test/";
 
 // A launcher on the scripted host with scripted timers, a hand-moved clock and a probe that only
