@@ -31,7 +31,8 @@ bool libxml2_accepts_gpx(std::string_view document)
     const std::unique_ptr<xmlParserCtxt, ParserContextFree> context(xmlNewParserCtxt());
     // The check reads every document as UTF-8, whatever its declaration names.
     const std::unique_ptr<xmlDoc, DocumentFree> parsed(xmlCtxtReadMemory(context.get(), document.data(),
-        static_cast<int>(document.size()), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        static_cast<int>(document.size()), nullptr, "UTF-8",
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!parsed || context->wellFormed == 0)
         return false;
     const xmlNode* root = xmlDocGetRootElement(parsed.get());

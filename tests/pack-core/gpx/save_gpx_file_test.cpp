@@ -233,7 +233,9 @@ TEST_F(SaveGpxFile, WritesThroughAFreshHiddenTemporaryFileBesideTheTarget)
     ASSERT_GT(length, 0);
     for (ssize_t at = 0; at < length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-        const std::string kind = (event->mask & IN_CREATE) ? "create " : (event->mask & IN_MOVED_FROM) ? "from " : "to ";
+        const std::string kind = (event->mask & IN_CREATE) ? "create "
+            : (event->mask & IN_MOVED_FROM)                ? "from "
+                                                           : "to ";
         seen.push_back(kind + event->name);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }

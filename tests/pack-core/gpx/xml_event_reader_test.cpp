@@ -8,11 +8,16 @@
 namespace skarvel::gpx {
 namespace {
 
+std::string describe_tag(std::string_view kind, const XmlEvent& event)
+{
+    return std::string(kind) + " " + std::string(event.text) + " [" + std::string(event.attributes) + "]";
+}
+
 std::string describe(const XmlEvent& event)
 {
     switch (event.kind) {
-    case XmlEventKind::StartTag: return "start " + std::string(event.text) + " [" + std::string(event.attributes) + "]";
-    case XmlEventKind::EmptyElementTag: return "empty " + std::string(event.text) + " [" + std::string(event.attributes) + "]";
+    case XmlEventKind::StartTag: return describe_tag("start", event);
+    case XmlEventKind::EmptyElementTag: return describe_tag("empty", event);
     case XmlEventKind::EndTag: return "end " + std::string(event.text);
     case XmlEventKind::Text: return "text [" + std::string(event.text) + "]";
     case XmlEventKind::CData: return "cdata [" + std::string(event.text) + "]";
