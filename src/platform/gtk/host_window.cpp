@@ -94,8 +94,18 @@ void on_destroy(GtkWidget*, gpointer data)
 
 }
 
+HostWindow::~HostWindow()
+{
+    if (webview)
+        g_object_unref(webview);
+    if (content_manager)
+        g_object_unref(content_manager);
+}
+
 void HostWindow::connect_signals()
 {
+    g_object_ref(webview);
+    g_object_ref(content_manager);
     g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(webview, "load-failed", G_CALLBACK(on_load_failed), this);

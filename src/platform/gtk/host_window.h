@@ -20,6 +20,8 @@ struct HostWindow {
     GtkWebviewHost* host = nullptr;
     std::string label;
     GtkWindow* window = nullptr;
+    // Referenced here as well, so that they are still valid when the window's destroy signal
+    // disconnects them.
     WebKitWebView* webview = nullptr;
     WebKitUserContentManager* content_manager = nullptr;
     std::shared_ptr<host::WindowDelegate> delegate;
@@ -35,6 +37,11 @@ struct HostWindow {
     void connect_signals();
     // Disconnects everything that points back at this object.
     void disconnect_signals();
+
+    HostWindow() = default;
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    ~HostWindow();
 };
 
 }

@@ -26,7 +26,9 @@ void on_local_request(WebKitURISchemeRequest* request, gpointer)
     std::string content_type(answer.content_type);
     webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
 
+    // These headers replace all others, the content type included.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", content_type.c_str());
     for (const auto& [name, value] : answer.headers)
         soup_message_headers_append(headers, std::string(name).c_str(), std::string(value).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
@@ -41,7 +43,9 @@ void register_local_scheme()
     WebKitWebContext* context = webkit_web_context_get_default();
     std::string scheme(bridge::local_scheme);
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_local_request, nullptr, nullptr);
-    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), scheme.c_str());
+    auto* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 
 }

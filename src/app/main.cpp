@@ -1,0 +1,77 @@
+#include "app/application_context.h"
+#include "app/large_stack_thread.h"
+#include "app/program.h"
+#include "core/build_config.h"
+#include "platform/gtk/gtk_application.h"
+#include "platform/gtk/system_url_opener.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
+
+// The program ends without unwinding: the launcher dispatcher and the runtime's workers are
+// never joined, and queued work is dropped with the process.
+[[noreturn]] void end_process(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    using namespace skarvel;
+
+    std::optional<Result<app::ApplicationContext>> context;
+    if (!app::run_on_thread_with_stack(context_stack_bytes, [&] { context = app::build_application_context(); })) {
+        std::fputs("unable to create thread with 8MiB stack\n", stderr);
+        end_process(EXIT_FAILURE);
+    }
+    if (!context || !*context) {
+        std::fprintf(stderr, "the generated application context failed during creation: %s\n",
+            context ? context->error().c_str() : "no context");
+        end_process(EXIT_FAILURE);
+    }
+
+    AsyncRuntime runtime(2, 8);
+    std::optional<app::Program> program;
+    std::unique_ptr<gtk::GtkWebviewHost> host;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    auto setup = [&](gtk::GtkWebviewHost& webview_host) -> Result<void> {
+        auto service = links::configured_service_origin();
+        if (!build_config::test_ca_path.empty()) {
+            auto trusted = webview_host.trust_certificate_for_host(std::string(build_config::test_ca_path), service.host);
+            if (!trusted)
+                return failure(trusted.error());
+        }
+        auto ready = app::run_setup(
+            {
+                .host = webview_host,
+                .runtime = runtime,
+                .service = service,
+                .opener = std::make_shared<gtk::SystemUrlOpener>(),
+                .arguments = arguments,
+            },
+            [&](std::shared_ptr<bridge::CommandBridge> commands) { webview_host.set_command_handler(std::move(commands)); });
+        if (!ready)
+            return failure(ready.error());
+        program = std::move(*ready);
+        return {};
+    };
+
+    auto status = gtk::run_gtk_application((*context)->identifier, { .setup = setup }, host);
+    if (!status) {
+        std::fprintf(stderr, "Skarvel desktop could not start: %s\n", status.error().c_str());
+        end_process(EXIT_FAILURE);
+    }
+    end_process(*status);
+}

@@ -1,0 +1,106 @@
+#include "app/program.h"
+
+#include "app/window_delegate.h"
+#include "bridge/launcher_commands.h"
+#include "bridge/local_origin.h"
+#include "bridge/workspace_commands.h"
+#include "launcher/launcher.h"
+#include "launcher/window_settings.h"
+#include "links/callback_link.h"
+#include "links/local_url.h"
+#include "mbtiles/library_state.h"
+#include "mbtiles/tile_lanes.h"
+
+namespace skarvel::app {
+
+namespace {
+
+class LauncherCommandsOf final : public bridge::LauncherCommands {
+public:
+    explicit LauncherCommandsOf(std::shared_ptr<launcher::Launcher> launcher) : launcher_(std::move(launcher)) { }
+
+    Result<std::string> status_json() override { return launcher_->status_json(); }
+    Result<std::string> diagnostics_json() override { return launcher_->diagnostics_json(); }
+    Result<std::string> snapshot_json() override { return launcher_->snapshot_json(); }
+    Result<void> request_online() override
+    {
+        auto queued = launcher_->open_online();
+        if (!queued)
+            return failure(queued.error());
+        return {};
+    }
+
+private:
+    std::shared_ptr<launcher::Launcher> launcher_;
+};
+
+bool is_local_page(std::string_view url_text)
+{
+    auto url = Url::parse(url_text);
+    return url && links::is_local_url(*url);
+}
+
+}
+
+void handle_deep_link(std::string_view text, launcher::Launcher& launcher, const links::ServiceOrigin& service)
+{
+    auto callback = links::accept_callback_link(text, service);
+    if (!callback || !launcher.remember_callback(*callback))
+        return;
+    // A full queue is already in the event log.
+    (void)launcher.dispatch(launcher::OpenOnline { .retry = false });
+}
+
+Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shared_ptr<bridge::CommandBridge>)>& register_commands)
+{
+    auto data_directory = inputs.host.data_directory();
+    if (!data_directory)
+        return failure(data_directory.error());
+    auto library = pack::open_library(*data_directory);
+    if (!library)
+        return failure(library.error());
+
+    Program program;
+    program.library = std::move(*library);
+    program.tile_lanes = std::make_shared<pack::TileLanes>();
+
+    auto& host = inputs.host;
+    auto service = inputs.service;
+    auto opener = inputs.opener;
+    launcher::LauncherConfig config;
+    config.service = service;
+    config.offline_window_settings = [&host, service, opener]() {
+        return launcher::offline_window_settings(std::string(bridge::offline_page_url),
+            std::make_shared<WindowDelegate>(Face::Offline, host, service, opener));
+    };
+    config.online_window_delegate = [&host, service, opener]() -> std::shared_ptr<host::WindowDelegate> {
+        return std::make_shared<WindowDelegate>(Face::Online, host, service, opener);
+    };
+    program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
+    if (auto started = program.launcher->start_dispatcher(); !started)
+        return failure(started.error());
+
+    program.commands = std::make_shared<bridge::CommandBridge>(
+        bridge::workspace_commands({
+            .host = host,
+            .runtime = inputs.runtime,
+            .library = program.library,
+            .lanes = program.tile_lanes,
+            .launcher = std::make_shared<LauncherCommandsOf>(program.launcher),
+        }),
+        inputs.runtime, is_local_page);
+    register_commands(program.commands);
+
+    program.launcher->record(launcher::Phase::Boot);
+    if (auto shown = program.launcher->show_offline_window(); !shown)
+        return failure(shown.error());
+
+    if (inputs.arguments.size() == 1)
+        handle_deep_link(inputs.arguments.front(), *program.launcher, inputs.service);
+
+    if (auto queued = program.launcher->dispatch(launcher::OpenOnline { .retry = false }); !queued)
+        return failure(queued.error());
+    return program;
+}
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/webview_host.h"
+#include "links/external_open.h"
+#include "links/service_origin.h"
+
+#include <memory>
+
+namespace skarvel::app {
+
+enum class Face { Offline, Online };
+
+// The navigation policy of one of the two windows and the program's answer to a close request:
+// closing either window ends the whole program with exit code 0.
+class WindowDelegate final : public host::WindowDelegate {
+public:
+    WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service, std::shared_ptr<links::ExternalOpener> opener);
+
+    host::Decision decide_navigation(std::string_view url) override;
+    host::Decision decide_new_window(std::string_view url) override;
+    void close_requested() override;
+
+private:
+    Face face_;
+    host::WebviewHost& host_;
+    links::ServiceOrigin service_;
+    std::shared_ptr<links::ExternalOpener> opener_;
+};
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <string>
+
+namespace skarvel::bridge {
+
+// What the workspace's commands need of the launcher. The three reads run on the main thread and
+// only copy state; `request_online` only enqueues.
+class LauncherCommands {
+public:
+    virtual ~LauncherCommands() = default;
+
+    // {"mode":…,"reason":…}, or "Kartstatus kunne ikke leses.".
+    virtual Result<std::string> status_json() = 0;
+    // The diagnostics object, or "Feilsøkingsinfo kunne ikke leses.".
+    virtual Result<std::string> diagnostics_json() = 0;
+    // The offline snapshot or null, or "Siste kartvisning kunne ikke leses.".
+    virtual Result<std::string> snapshot_json() = 0;
+    // Queues an attempt to bring the online window up, or "Vent litt og prøv igjen.".
+    virtual Result<void> request_online() = 0;
+};
+
+}

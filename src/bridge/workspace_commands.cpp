@@ -1,0 +1,182 @@
+#include "bridge/workspace_commands.h"
+
+#include "bridge/guarded_reply.h"
+#include "gpx/check_gpx.h"
+#include "gpx/save_gpx_file.h"
+#include "mbtiles/import_file.h"
+#include "mbtiles/list_library.h"
+#include "mbtiles/pack_json.h"
+#include "mbtiles/tile_lanes.h"
+
+#include <exception>
+
+namespace skarvel::bridge {
+
+namespace {
+
+constexpr std::string_view import_interrupted = "Kartimporten ble avbrutt.";
+constexpr std::string_view listing_interrupted = "Kartbiblioteket kunne ikke åpnes.";
+
+void answer(host::CommandReply& reply, const Result<std::string>& result)
+{
+    if (result)
+        reply.succeed(*result);
+    else
+        reply.fail(result.error());
+}
+
+// Runs `work` on a blocking worker and answers with its result. An exception escaping `work`
+// counts as the worker ending abnormally: the reply's fallback answers.
+template<typename Work>
+void on_blocking_worker(AsyncRuntime& runtime, std::shared_ptr<GuardedReply> reply, Work work)
+{
+    runtime.spawn_blocking([reply = std::move(reply), work = std::move(work)]() mutable {
+        try {
+            answer(*reply, work());
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+Command main_thread_read(std::string_view name, std::string_view permission,
+    std::shared_ptr<LauncherCommands> launcher, Result<std::string> (LauncherCommands::*read)())
+{
+    return Command {
+        .name = name,
+        .permission = permission,
+        .arguments = {},
+        .runs_on = RunsOn::MainThread,
+        .run = [launcher, read](const Arguments&, CommandReplyPtr reply) { answer(*reply, ((*launcher).*read)()); },
+    };
+}
+
+void import_pack(WorkspaceServices services, CommandReplyPtr reply)
+{
+    auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(import_interrupted));
+    auto& host = services.host;
+    host.post_to_main([services, guarded]() {
+        services.host.choose_file_to_open(
+            {
+                .title = "Importer rasterkart (MBTiles)",
+                .filter_name = "Rasterkart · MBTiles",
+                .extension = "mbtiles",
+            },
+            [services, guarded](std::optional<std::filesystem::path> chosen) {
+                if (!chosen) {
+                    guarded->succeed("null");
+                    return;
+                }
+                on_blocking_worker(services.runtime, guarded, [library = services.library, chosen = *chosen]() -> Result<std::string> {
+                    auto pack = pack::import_file(*library, chosen);
+                    if (!pack)
+                        return failure(pack.error());
+                    return pack::pack_to_json(*pack);
+                });
+            });
+    });
+}
+
+void save_gpx(WorkspaceServices services, const Arguments& arguments, CommandReplyPtr reply)
+{
+    auto name = arguments["name"].get<std::string>();
+    auto content = std::make_shared<const std::string>(arguments["content"].get<std::string>());
+    auto proposed = gpx::check_gpx(name, *content);
+    if (!proposed) {
+        reply->fail(proposed.error());
+        return;
+    }
+    auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(gpx::gpx_export_interrupted));
+    services.host.post_to_main([services, guarded, content, proposed = *proposed]() {
+        services.host.choose_file_to_save(
+            {
+                .title = "Eksporter tur som GPX",
+                .filter_name = "GPX-spor",
+                .extension = "gpx",
+                .proposed_name = proposed,
+            },
+            [services, guarded, content](std::optional<std::filesystem::path> chosen) {
+                if (!chosen) {
+                    guarded->succeed("false");
+                    return;
+                }
+                on_blocking_worker(services.runtime, guarded, [content, target = *chosen]() -> Result<std::string> {
+                    auto saved = gpx::save_gpx_file(target, *content);
+                    if (!saved)
+                        return failure(saved.error());
+                    return std::string("true");
+                });
+            });
+    });
+}
+
+}
+
+std::vector<Command> workspace_commands(WorkspaceServices services)
+{
+    auto launcher = services.launcher;
+    std::vector<Command> commands;
+    commands.push_back(main_thread_read("launcher_status", "allow-launcher-status", launcher, &LauncherCommands::status_json));
+    commands.push_back(main_thread_read("startup_diagnostics", "allow-startup-diagnostics", launcher, &LauncherCommands::diagnostics_json));
+    commands.push_back(main_thread_read("get_offline_snapshot", "allow-get-offline-snapshot", launcher, &LauncherCommands::snapshot_json));
+    commands.push_back({
+        .name = "open_online",
+        .permission = "allow-open-online",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [launcher](const Arguments&, CommandReplyPtr reply) {
+            auto queued = launcher->request_online();
+            if (queued)
+                reply->succeed("null");
+            else
+                reply->fail(queued.error());
+        },
+    });
+    commands.push_back({
+        .name = "list_packs",
+        .permission = "allow-list-packs",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments&, CommandReplyPtr reply) {
+            auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(listing_interrupted));
+            on_blocking_worker(services.runtime, guarded, [library = services.library] { return pack::list_packs_json(*library); });
+        },
+    });
+    commands.push_back({
+        .name = "import_pack",
+        .permission = "allow-import-pack",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments&, CommandReplyPtr reply) { import_pack(services, std::move(reply)); },
+    });
+    commands.push_back({
+        .name = "read_tile",
+        .permission = "allow-read-tile",
+        .arguments = {
+            { "packId", ArgumentKind::String },
+            { "z", ArgumentKind::Integer, 0, 255 },
+            { "x", ArgumentKind::Integer, 0, 4294967295 },
+            { "y", ArgumentKind::Integer, 0, 4294967295 },
+        },
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments& arguments, CommandReplyPtr reply) {
+            pack::TileAddress address {
+                .pack_id = arguments["packId"].get<std::string>(),
+                .z = arguments["z"].get<std::uint8_t>(),
+                .x = arguments["x"].get<std::uint32_t>(),
+                .y = arguments["y"].get<std::uint32_t>(),
+            };
+            pack::read_tile(services.runtime, services.library, *services.lanes, std::move(address),
+                [reply](Result<std::string> result) { answer(*reply, result); });
+        },
+    });
+    commands.push_back({
+        .name = "save_gpx",
+        .permission = "allow-save-gpx",
+        .arguments = { { "name", ArgumentKind::String }, { "content", ArgumentKind::String } },
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_gpx(services, arguments, std::move(reply)); },
+    });
+    return commands;
+}
+
+}

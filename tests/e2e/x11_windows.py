@@ -1,0 +1,72 @@
+"""Reads and drives top-level X11 windows of the program with the standard X protocol only."""
+
+import time
+
+from Xlib import X, display, protocol
+
+
+class Screen:
+    def __init__(self):
+        self.display = display.Display()
+        self.root = self.display.screen().root
+        self.wm_name = self.display.intern_atom("_NET_WM_NAME")
+        self.utf8 = self.display.intern_atom("UTF8_STRING")
+        self.wm_protocols = self.display.intern_atom("WM_PROTOCOLS")
+        self.wm_delete = self.display.intern_atom("WM_DELETE_WINDOW")
+
+    def close(self):
+        self.display.close()
+
+    def _title(self, window):
+        try:
+            prop = window.get_full_property(self.wm_name, self.utf8)
+            if prop is not None:
+                return prop.value.decode("utf-8", "replace")
+            name = window.get_wm_name()
+            return name if isinstance(name, str) else None
+        except Exception:
+            return None
+
+    def _walk(self, window):
+        try:
+            children = window.query_tree().children
+        except Exception:
+            return
+        for child in children:
+            yield child
+            yield from self._walk(child)
+
+    def windows_titled(self, title):
+        return [w for w in self._walk(self.root) if self._title(w) == title]
+
+    def mapped_windows_titled(self, title):
+        return [w for w in self.windows_titled(title) if self.is_viewable(w)]
+
+    def is_viewable(self, window):
+        try:
+            return window.get_attributes().map_state == X.IsViewable
+        except Exception:
+            return False
+
+    def size(self, window):
+        geometry = window.get_geometry()
+        return geometry.width, geometry.height
+
+    def wait_for_mapped(self, title, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.mapped_windows_titled(title)
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        return None
+
+    def request_close(self, window):
+        """What a window manager sends when the user clicks the close button."""
+        event = protocol.event.ClientMessage(
+            window=window,
+            client_type=self.wm_protocols,
+            data=(32, [self.wm_delete, X.CurrentTime, 0, 0, 0]),
+        )
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
