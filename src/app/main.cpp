@@ -1,4 +1,5 @@
 #include "app/application_context.h"
+#include "app/application_menu.h"
 #include "app/large_stack_thread.h"
 #include "app/program.h"
 #include "core/build_config.h"
@@ -44,10 +45,19 @@ int main(int argc, char** argv)
     AsyncRuntime runtime(2, 8);
     std::optional<app::Program> program;
     std::unique_ptr<gtk::GtkWebviewHost> host;
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto service = links::configured_service_origin();
 
-    auto setup = [&](gtk::GtkWebviewHost& webview_host) -> Result<void> {
-        auto service = links::configured_service_origin();
+    gtk::ApplicationHooks hooks;
+    hooks.menu = app::application_menu();
+    hooks.menu_selected = [&](std::string_view item_id) {
+        if (program)
+            app::on_menu_selected(item_id, *program->launcher);
+    };
+    hooks.second_start = [&](std::vector<std::string> arguments, std::string) {
+        if (program)
+            app::handle_second_start(arguments, *program->launcher, service);
+    };
+    hooks.setup = [&](gtk::GtkWebviewHost& webview_host, std::vector<std::string> arguments) -> Result<void> {
         if (!build_config::test_ca_path.empty()) {
             auto trusted = webview_host.trust_certificate_for_host(std::string(build_config::test_ca_path), service.host);
             if (!trusted)
@@ -59,7 +69,7 @@ int main(int argc, char** argv)
                 .runtime = runtime,
                 .service = service,
                 .opener = std::make_shared<gtk::SystemUrlOpener>(),
-                .arguments = arguments,
+                .arguments = std::move(arguments),
             },
             [&](std::shared_ptr<bridge::CommandBridge> commands) { webview_host.set_command_handler(std::move(commands)); });
         if (!ready)
@@ -68,7 +78,7 @@ int main(int argc, char** argv)
         return {};
     };
 
-    auto status = gtk::run_gtk_application((*context)->identifier, { .setup = setup }, host);
+    auto status = gtk::run_gtk_application((*context)->identifier, argc, argv, std::move(hooks), host);
     if (!status) {
         std::fprintf(stderr, "Skarvel desktop could not start: %s\n", status.error().c_str());
         end_process(EXIT_FAILURE);

@@ -8,6 +8,7 @@
 #include "launcher/window_settings.h"
 #include "links/callback_link.h"
 #include "links/local_url.h"
+#include "links/second_start.h"
 #include "mbtiles/library_state.h"
 #include "mbtiles/tile_lanes.h"
 
@@ -49,6 +50,17 @@ void handle_deep_link(std::string_view text, launcher::Launcher& launcher, const
         return;
     // A full queue is already in the event log.
     (void)launcher.dispatch(launcher::OpenOnline { .retry = false });
+}
+
+void handle_second_start(std::span<const std::string> arguments, launcher::Launcher& launcher,
+    const links::ServiceOrigin& service)
+{
+    for (const auto& step : links::plan_second_start(arguments)) {
+        if (auto* link = std::get_if<links::HandleDeepLink>(&step))
+            handle_deep_link(link->text, launcher, service);
+        else
+            (void)launcher.dispatch(launcher::RevealCurrent {});
+    }
 }
 
 Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shared_ptr<bridge::CommandBridge>)>& register_commands)

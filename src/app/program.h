@@ -8,6 +8,7 @@
 #include "links/service_origin.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,10 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
 // A sign-in callback link from the command line or a second start: accepted links become the
 // launcher's pending callback and wake it; anything else is dropped silently.
 void handle_deep_link(std::string_view text, launcher::Launcher& launcher, const links::ServiceOrigin& service);
+
+// Another start of the program handed over its argument list (program path first): a single
+// argument goes to the deep-link handling, then the current face is revealed in every case.
+void handle_second_start(std::span<const std::string> arguments, launcher::Launcher& launcher,
+    const links::ServiceOrigin& service);
 
 }

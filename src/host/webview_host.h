@@ -123,6 +123,20 @@ struct FileDialogOptions {
 // None when the user closed the dialog without choosing.
 using FileChosen = std::function<void(std::optional<std::filesystem::path>)>;
 
+// The application menu: one submenu of items, then a separator and the platform's quit item.
+struct MenuItem {
+    std::string id;
+    std::string text;
+    // "CmdOrCtrl+<key>": the platform's command modifier with the key.
+    std::string accelerator;
+};
+
+struct ApplicationMenu {
+    std::string title;
+    std::vector<MenuItem> items;
+    std::string quit_text;
+};
+
 class WebviewHost {
 public:
     virtual ~WebviewHost() = default;

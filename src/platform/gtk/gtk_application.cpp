@@ -1,49 +1,103 @@
 #include "platform/gtk/gtk_application.h"
 
+#include "platform/gtk/application_menu.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/local_scheme.h"
 
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace skarvel::gtk {
 
 namespace {
 
+// How long a second start waits for the running instance to take its command line.
+constexpr auto hand_over_limit = std::chrono::seconds(1);
+
 struct RunState {
     ApplicationHooks hooks;
     std::unique_ptr<GtkWebviewHost>& host;
     std::optional<std::string> setup_error;
-    bool activated = false;
+    bool set_up = false;
 };
 
-void on_activate(GtkApplication* application, gpointer data)
+std::vector<std::string> arguments_of(GApplicationCommandLine* command_line)
 {
-    auto& state = *static_cast<RunState*>(data);
-    if (state.activated)
-        return;
-    state.activated = true;
+    int count = 0;
+    char** arguments = g_application_command_line_get_arguments(command_line, &count);
+    std::vector<std::string> list(arguments, arguments + count);
+    g_strfreev(arguments);
+    return list;
+}
 
+void set_up_first_instance(GtkApplication* application, RunState& state, std::vector<std::string> arguments)
+{
     register_local_scheme();
     state.host = std::make_unique<GtkWebviewHost>(application);
-    auto setup = state.hooks.setup(*state.host);
+    GtkWebviewHost& host = *state.host;
+    install_application_menu(application, state.hooks.menu, state.hooks.menu_selected, [&host] { host.exit(0); });
+
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());
+    auto setup = state.hooks.setup(host, std::move(arguments));
     if (!setup) {
         state.setup_error = setup.error();
-        state.host->exit(1);
+        host.exit(1);
     }
 }
 
+int on_command_line(GApplication* application, GApplicationCommandLine* command_line, gpointer data)
+{
+    auto& state = *static_cast<RunState*>(data);
+    if (!g_application_command_line_get_is_remote(command_line)) {
+        if (!state.set_up) {
+            state.set_up = true;
+            set_up_first_instance(GTK_APPLICATION(application), state, arguments_of(command_line));
+        }
+        return 0;
+    }
+    if (state.set_up && !state.setup_error && state.hooks.second_start) {
+        const char* directory = g_application_command_line_get_cwd(command_line);
+        state.hooks.second_start(arguments_of(command_line), directory ? directory : "");
+    }
+    return 0;
 }
 
-Result<int> run_gtk_application(const std::string& application_id, ApplicationHooks hooks,
+// Registers on the session bus. Without a usable bus there is no way to find another instance,
+// and the program runs on its own rather than not at all.
+GObjectPtr<GtkApplication> registered_application(const std::string& application_id)
+{
+    auto application = GObjectPtr<GtkApplication>::adopt(
+        gtk_application_new(application_id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
+    if (g_application_register(G_APPLICATION(application.get()), nullptr, nullptr))
+        return application;
+    return GObjectPtr<GtkApplication>::adopt(
+        gtk_application_new(application_id.c_str(), GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE)));
+}
+
+}
+
+Result<int> run_gtk_application(const std::string& application_id, int argc, char** argv, ApplicationHooks hooks,
     std::unique_ptr<GtkWebviewHost>& host_out)
 {
-    auto application = GObjectPtr<GtkApplication>::adopt(gtk_application_new(application_id.c_str(), G_APPLICATION_NON_UNIQUE));
-    RunState state { .hooks = std::move(hooks), .host = host_out };
-    g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), &state);
+    auto application = registered_application(application_id);
+    if (g_application_get_is_remote(G_APPLICATION(application.get()))) {
+        // A second start: whatever happens to the hand-over, this process ends with 0.
+        std::thread([] {
+            std::this_thread::sleep_for(hand_over_limit);
+            std::_Exit(0);
+        }).detach();
+        g_application_run(G_APPLICATION(application.get()), argc, argv);
+        return 0;
+    }
 
-    int status = g_application_run(G_APPLICATION(application.get()), 0, nullptr);
+    RunState state { .hooks = std::move(hooks), .host = host_out };
+    g_signal_connect(application.get(), "command-line", G_CALLBACK(on_command_line), &state);
+    int status = g_application_run(G_APPLICATION(application.get()), argc, argv);
     if (state.host)
         state.host->event_loop_finished();
     if (state.setup_error)

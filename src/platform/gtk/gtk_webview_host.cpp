@@ -61,6 +61,8 @@ GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     , main_thread_(std::this_thread::get_id())
 {
     g_application_hold(G_APPLICATION(application_));
+    // The windows are dark (#0B202C); the menu bar's text must be light on them.
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
 }
 
 GtkWebviewHost::~GtkWebviewHost()
@@ -144,6 +146,7 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
     gtk_widget_set_size_request(GTK_WIDGET(window->webview), settings.minimum_size.width, settings.minimum_size.height);
 
     window->window = GTK_WINDOW(gtk_application_window_new(application_));
+    gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window->window), TRUE);
     gtk_window_set_title(window->window, settings.title.c_str());
     gtk_window_set_default_size(window->window, settings.inner_size.width, settings.inner_size.height);
     apply_window_background(window->window, settings.background);
