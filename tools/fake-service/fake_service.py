@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""A stand-in for the online service, for tests on the loopback address.
+
+It serves HTTPS on 127.0.0.1 with a certificate for "localhost" and 127.0.0.1 that a throw-away
+test CA signed, and answers "/", "/desktop-connectivity.json" and "/auth/callback". Its behaviour
+can be switched while it runs, and it keeps a record of every request it saw.
+
+    fake_service.py make-cert DIR
+        Writes DIR/ca.pem (the CA to trust), DIR/server.pem and DIR/server.key.
+
+    fake_service.py serve --cert-dir DIR --state-dir STATE [--port N] [--mode M] [--max-seconds S]
+        Serves until S seconds have passed (default 120) or SIGTERM. Port 0 picks a free port.
+        STATE/port     the port, written once the listener is up
+        STATE/mode     read before every request and every 50 ms: the current behaviour
+        STATE/requests one JSON object per line for every request seen:
+                       {"method", "path", "headers": [[name, value], ...]}
+
+Behaviours (STATE/mode, or --mode for the start):
+    healthy            every path answers normally
+    down               the listener is closed: connections are refused
+    stall              connections are accepted but the TLS handshake never happens
+    slow_page          "/" sends its head and then trickles for 20 s; the rest is healthy
+    slow_body          the connectivity resource sends its head and then trickles for 20 s
+    http_503           every path answers 503
+    redirect           every path answers 301 to https://example.invalid/
+    oversized          the connectivity resource answers 2000 bytes with Content-Length
+    oversized_chunked  the connectivity resource answers 1025 bytes, chunked, no Content-Length
+    wrong_body         the connectivity resource answers {"app":"Skarvel","online":"true"}
+    not_json           the connectivity resource answers a body that is not JSON
+"""
+
+import argparse
+import http.server
+import json
+import os
+import signal
+import socket
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+MODES = {
+    "healthy", "down", "stall", "slow_page", "slow_body", "http_503", "redirect", "oversized",
+    "oversized_chunked", "wrong_body", "not_json",
+}
+TRICKLE_SECONDS = 20
+HEALTHY_BODY = b'{"app":"Skarvel","online":true}'
+ROOT_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><title>Skarvel</title>"
+             b"</head><body><h1>Skarvel</h1><p>Testtjeneste</p></body></html>")
+CALLBACK_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><title>Skarvel</title>"
+                 b"</head><body><p>Innlogget</p></body></html>")
+
+
+def make_cert(directory):
+    os.makedirs(directory, exist_ok=True)
+
+    def openssl(*arguments):
+        subprocess.run(["openssl", *arguments], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    key_options = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    ca_key, ca_cert = os.path.join(directory, "ca.key"), os.path.join(directory, "ca.pem")
+    server_key, server_cert = os.path.join(directory, "server.key"), os.path.join(directory, "server.pem")
+    request = os.path.join(directory, "server.csr")
+    extensions = os.path.join(directory, "server.ext")
+    openssl("req", "-x509", *key_options, "-keyout", ca_key, "-out", ca_cert, "-days", "2",
+            "-subj", "/CN=Skarvel test CA",
+            "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", *key_options, "-keyout", server_key, "-out", request, "-subj", "/CN=localhost")
+    with open(extensions, "w", encoding="ascii") as file:
+        file.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n"
+                   "basicConstraints=critical,CA:FALSE\n"
+                   "keyUsage=critical,digitalSignature\n"
+                   "extendedKeyUsage=serverAuth\n")
+    openssl("x509", "-req", "-in", request, "-CA", ca_cert, "-CAkey", ca_key, "-CAcreateserial",
+            "-out", server_cert, "-days", "2", "-extfile", extensions)
+
+
+def write_atomically(path, text):
+    directory = os.path.dirname(path) or "."
+    descriptor, temporary = tempfile.mkstemp(dir=directory)
+    with os.fdopen(descriptor, "w", encoding="utf-8") as file:
+        file.write(text)
+    os.replace(temporary, path)
+
+
+class Service:
+    def __init__(self, cert_dir, state_dir, mode):
+        self.state_dir = state_dir
+        self.mode_path = os.path.join(state_dir, "mode")
+        self.requests_path = os.path.join(state_dir, "requests")
+        self.record_lock = threading.Lock()
+        self.initial_mode = mode
+        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.context.load_cert_chain(os.path.join(cert_dir, "server.pem"), os.path.join(cert_dir, "server.key"))
+        self.stopping = threading.Event()
+
+    def mode(self):
+        try:
+            with open(self.mode_path, encoding="utf-8") as file:
+                value = file.read().strip()
+        except FileNotFoundError:
+            return self.initial_mode
+        return value if value in MODES else self.initial_mode
+
+    def record(self, method, path, headers):
+        line = json.dumps({"method": method, "path": path, "headers": [[k, v] for k, v in headers.items()]})
+        with self.record_lock, open(self.requests_path, "a", encoding="utf-8") as file:
+            file.write(line + "\n")
+
+
+def make_handler(service):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+        server_version = "FakeSkarvel/1"
+        sys_version = ""
+
+        def log_message(self, *arguments):
+            pass
+
+        def answer(self, status, body, content_type="text/html; charset=utf-8", extra_headers=()):
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            for name, value in extra_headers:
+                self.send_header(name, value)
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(body)
+
+        def trickle(self, content_type):
+            self.send_response(200)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(TRICKLE_SECONDS * 2 + 2))
+            self.end_headers()
+            self.wfile.write(b"{")
+            self.wfile.flush()
+            deadline = time.monotonic() + TRICKLE_SECONDS
+            while time.monotonic() < deadline and not service.stopping.is_set():
+                time.sleep(0.5)
+                self.wfile.write(b" ")
+                self.wfile.flush()
+            self.close_connection = True
+
+        def chunked(self, body):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            for start in range(0, len(body), 256):
+                piece = body[start:start + 256]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            self.wfile.write(b"0\r\n\r\n")
+
+        def do_GET(self):
+            service.record(self.command, self.path, self.headers)
+            mode = service.mode()
+            path = self.path.split("?", 1)[0]
+            if mode == "http_503":
+                return self.answer(503, b"Utilgjengelig")
+            if mode == "redirect":
+                return self.answer(301, b"", extra_headers=[("Location", "https://example.invalid/")])
+            if path == "/":
+                if mode == "slow_page":
+                    return self.trickle("text/html; charset=utf-8")
+                return self.answer(200, ROOT_PAGE)
+            if path == "/desktop-connectivity.json":
+                return self.connectivity(mode)
+            if path == "/auth/callback":
+                return self.answer(200, CALLBACK_PAGE)
+            return self.answer(404, b"Ikke funnet")
+
+        def connectivity(self, mode):
+            if mode == "slow_body":
+                return self.trickle("application/json")
+            if mode == "oversized":
+                padding = b" " * (2000 - len(HEALTHY_BODY))
+                return self.answer(200, HEALTHY_BODY + padding, "application/json")
+            if mode == "oversized_chunked":
+                return self.chunked(HEALTHY_BODY + b" " * (1025 - len(HEALTHY_BODY)))
+            if mode == "wrong_body":
+                return self.answer(200, b'{"app":"Skarvel","online":"true"}', "application/json")
+            if mode == "not_json":
+                return self.answer(200, b"Skarvel er oppe", "application/json")
+            return self.answer(200, HEALTHY_BODY, "application/json")
+
+        do_HEAD = do_GET
+
+    return Handler
+
+
+class TlsServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, address, service):
+        self.service = service
+        super().__init__(address, make_handler(service))
+
+    def finish_request(self, request, client_address):
+        # The handshake happens here, on the connection's own thread, so that a stalled or broken
+        # client never holds up the listener.
+        if self.service.mode() == "stall":
+            deadline = time.monotonic() + TRICKLE_SECONDS
+            while time.monotonic() < deadline and not self.service.stopping.is_set():
+                time.sleep(0.1)
+            return
+        try:
+            request.settimeout(30)
+            connection = self.service.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
+        try:
+            super().finish_request(connection, client_address)
+        finally:
+            try:
+                connection.close()
+            except OSError:
+                pass
+
+    def handle_error(self, request, client_address):
+        pass
+
+
+def serve(arguments):
+    service = Service(arguments.cert_dir, arguments.state_dir, arguments.mode)
+    signal.signal(signal.SIGTERM, lambda *_: service.stopping.set())
+    deadline = time.monotonic() + arguments.max_seconds
+    port = arguments.port
+    server = None
+    thread = None
+
+    def open_listener():
+        nonlocal server, thread, port
+        server = TlsServer(("127.0.0.1", port), service)
+        port = server.server_address[1]
+        thread = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
+        thread.start()
+
+    def close_listener():
+        nonlocal server, thread
+        server.shutdown()
+        server.server_close()
+        thread.join()
+        server = thread = None
+
+    if service.mode() != "down":
+        open_listener()
+    else:
+        # Reserve a port so that it can be reported before the first listener opens.
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", port))
+            port = probe.getsockname()[1]
+    write_atomically(os.path.join(arguments.state_dir, "port"), f"{port}\n")
+
+    while not service.stopping.is_set() and time.monotonic() < deadline:
+        down = service.mode() == "down"
+        if down and server is not None:
+            close_listener()
+        elif not down and server is None:
+            open_listener()
+        time.sleep(0.05)
+
+    service.stopping.set()
+    if server is not None:
+        close_listener()
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    cert = commands.add_parser("make-cert")
+    cert.add_argument("directory")
+    run = commands.add_parser("serve")
+    run.add_argument("--cert-dir", required=True)
+    run.add_argument("--state-dir", required=True)
+    run.add_argument("--port", type=int, default=0)
+    run.add_argument("--mode", choices=sorted(MODES), default="healthy")
+    run.add_argument("--max-seconds", type=float, default=120)
+    arguments = parser.parse_args()
+    if arguments.command == "make-cert":
+        make_cert(arguments.directory)
+        return 0
+    return serve(arguments)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
