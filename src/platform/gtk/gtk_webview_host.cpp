@@ -63,6 +63,8 @@ GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     g_application_hold(G_APPLICATION(application_));
     // The windows are dark (#0B202C); the menu bar's text must be light on them.
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    // Installed with the desktop entry under the application identifier.
+    gtk_window_set_default_icon_name(std::string(build_config::application_id).c_str());
 }
 
 GtkWebviewHost::~GtkWebviewHost()
