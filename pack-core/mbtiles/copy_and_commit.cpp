@@ -1,0 +1,164 @@
+#include "mbtiles/copy_and_commit.h"
+
+#include "mbtiles/load_pack.h"
+#include "mbtiles/pack_json.h"
+#include "mbtiles/unique_fd.h"
+#include "mbtiles/validate_pack.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace skarvel::pack {
+
+namespace {
+
+constexpr std::size_t copy_buffer_bytes = 1 << 20;
+constexpr std::string_view sqlite_header { "SQLite format 3\0", 16 };
+// One byte past the largest pack, so that a file that grew is noticed without reading it all.
+constexpr std::uint64_t max_bytes_after_header = max_pack_bytes - sqlite_header.size() + 1;
+
+// Reads until `buffer` is full or the file ends; answers the byte count, or -1 on an error.
+ssize_t read_fully(int fd, char* buffer, std::size_t size)
+{
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, buffer + filled, size - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(filled);
+}
+
+bool write_fully(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The file format bytes at offsets 18 and 19 say 2 for a database in write-ahead-log mode. SQLite
+// opens such a database, even read-only, by creating "-wal" and "-shm" files beside it, which
+// would put stray files into the library (and leave them behind after a failed import). The copy
+// never includes the user's log, so it holds exactly the checkpointed content, which is what a
+// database in rollback-journal mode (1) would hold; marking it so lets every later read-only
+// connection open it without creating anything. `after_header` points at byte 16.
+void mark_rollback_journal_mode(char* after_header)
+{
+    for (std::size_t offset : { 2, 3 }) {
+        if (after_header[offset] == 2)
+            after_header[offset] = 1;
+    }
+}
+
+int create_exclusively(const std::filesystem::path& file)
+{
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+// Makes the renames inside `directory` durable.
+bool flush_directory(const std::filesystem::path& directory)
+{
+    const UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() && ::fsync(fd.get()) == 0;
+}
+
+Result<void> write_catalogue(const std::filesystem::path& pending_catalogue, const Pack& pack)
+{
+    const std::string json = pack_to_json(pack);
+    UniqueFd file(create_exclusively(pending_catalogue));
+    if (!file.valid() || !write_fully(file.get(), json.data(), json.size()) || ::fsync(file.get()) != 0
+        || !file.close())
+        return failure("Kunne ikke lagre kartinformasjonen.");
+    return {};
+}
+
+Result<void> move_into_place(const ImportPaths& paths)
+{
+    const auto directory = paths.final_pack.parent_path();
+    if (::rename(paths.pending_pack.c_str(), paths.final_pack.c_str()) != 0 || !flush_directory(directory)
+        || ::rename(paths.pending_catalogue.c_str(), paths.final_catalogue.c_str()) != 0
+        || !flush_directory(directory))
+        return failure("Kunne ikke fullføre kartimporten.");
+    return {};
+}
+
+}
+
+Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std::uint64_t expected_size,
+    const std::filesystem::path& pending_pack)
+{
+    // Non-blocking, so that a pipe put in the file's place cannot stall the import.
+    const UniqueFd source(::open(chosen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!source.valid())
+        return failure("Filen kunne ikke åpnes.");
+    ::posix_fadvise(source.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    std::array<char, sqlite_header.size()> header {};
+    if (read_fully(source.get(), header.data(), header.size()) != static_cast<ssize_t>(header.size()))
+        return failure("Filen er ikke en gyldig SQLite-kartpakke.");
+    if (std::string_view(header.data(), header.size()) != sqlite_header)
+        return failure("Filen er ikke en SQLite MBTiles-kartpakke.");
+
+    UniqueFd target(create_exclusively(pending_pack));
+    if (!target.valid())
+        return failure("Kunne ikke lagre kartpakken lokalt.");
+    if (!write_fully(target.get(), header.data(), header.size()))
+        return failure("Kunne ikke lagre kartpakken lokalt. Kontroller ledig plass.");
+
+    const auto buffer = std::make_unique_for_overwrite<char[]>(copy_buffer_bytes);
+    std::uint64_t copied = 0;
+    while (copied < max_bytes_after_header) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(copy_buffer_bytes, max_bytes_after_header - copied));
+        const ssize_t got = read_fully(source.get(), buffer.get(), want);
+        if (copied == 0 && got >= 4)
+            mark_rollback_journal_mode(buffer.get());
+        if (got < 0 || !write_fully(target.get(), buffer.get(), static_cast<std::size_t>(got)))
+            return failure("Kartimporten ble avbrutt. Kontroller ledig plass.");
+        copied += static_cast<std::uint64_t>(got);
+        if (static_cast<std::size_t>(got) < want)
+            break;
+    }
+
+    const std::uint64_t total = sqlite_header.size() + copied;
+    if (total > max_pack_bytes || total != expected_size)
+        return failure("Kartfilen ble endret under importen. Prøv igjen.");
+    if (::fsync(target.get()) != 0 || !target.close())
+        return failure("Kunne ikke fullføre lagringen av kartpakken.");
+    return total;
+}
+
+Result<Pack> copy_and_commit(const std::filesystem::path& chosen, std::uint64_t expected_size, const std::string& id,
+    const ImportPaths& paths)
+{
+    const auto copied = copy_into_pending(chosen, expected_size, paths.pending_pack);
+    if (!copied)
+        return std::unexpected(copied.error());
+    auto pack = validate_pack(paths.pending_pack, id, *copied);
+    if (!pack)
+        return std::unexpected(pack.error());
+    if (auto written = write_catalogue(paths.pending_catalogue, *pack); !written)
+        return std::unexpected(written.error());
+    if (auto moved = move_into_place(paths); !moved)
+        return std::unexpected(moved.error());
+    return pack;
+}
+
+}

@@ -1,0 +1,93 @@
+#include "mbtiles/import_file.h"
+
+#include "core/uuid.h"
+#include "mbtiles/copy_and_commit.h"
+#include "mbtiles/file_attributes.h"
+#include "mbtiles/import_paths.h"
+#include "mbtiles/list_library.h"
+#include "mbtiles/load_pack.h"
+#include "mbtiles/unicode_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace skarvel::pack {
+
+namespace {
+
+bool has_mbtiles_extension(const std::filesystem::path& chosen)
+{
+    const std::string name = chosen.filename().native();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || !is_valid_utf8(name))
+        return false;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    constexpr std::string_view wanted = "mbtiles";
+    if (extension.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const char c = extension[i];
+        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (lower != wanted[i])
+            return false;
+    }
+    return true;
+}
+
+// Removes every file of the attempt unless the attempt succeeded, also when it ends by an
+// exception.
+class AttemptCleanup {
+public:
+    explicit AttemptCleanup(const ImportPaths& paths)
+        : paths_(paths)
+    {
+    }
+    AttemptCleanup(const AttemptCleanup&) = delete;
+    ~AttemptCleanup()
+    {
+        if (!succeeded_)
+            paths_.remove_all();
+    }
+    void succeeded() { succeeded_ = true; }
+
+private:
+    const ImportPaths& paths_;
+    bool succeeded_ = false;
+};
+
+}
+
+Result<Pack> import_file(LibraryState& library, const std::filesystem::path& chosen)
+{
+    const auto holder = library.import_lock().try_take();
+    if (!holder)
+        return failure("En kartimport pågår allerede. Vent til den er ferdig.");
+
+    const auto packs = list_library(library);
+    if (!packs)
+        return std::unexpected(packs.error());
+    if (packs->size() >= max_library_packs)
+        return failure("Kartbiblioteket er fullt (200 kartpakker).");
+
+    if (!has_mbtiles_extension(chosen))
+        return failure("Velg en MBTiles-fil (.mbtiles).");
+    const auto attributes = own_attributes(chosen);
+    if (!attributes)
+        return failure("Filen kunne ikke åpnes.");
+    if (attributes->kind == FileKind::directory || attributes->kind == FileKind::symbolic_link)
+        return failure("Velg en vanlig MBTiles-fil.");
+    if (attributes->size < min_pack_bytes || attributes->size > max_pack_bytes)
+        return failure("Kartpakken må være mellom 512 byte og 2 GB.");
+
+    const auto id = random_uuid_v4();
+    if (!id)
+        return failure("Kunne ikke lagre kartpakken lokalt.");
+    const auto paths = ImportPaths::for_id(library.directory(), *id);
+    AttemptCleanup cleanup(paths);
+    auto pack = copy_and_commit(chosen, attributes->size, *id, paths);
+    if (pack)
+        cleanup.succeeded();
+    return pack;
+}
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/result.h"
+#include "mbtiles/library_state.h"
+#include "mbtiles/pack.h"
+
+#include <filesystem>
+
+namespace skarvel::pack {
+
+// Smallest file an import accepts.
+inline constexpr std::uint64_t min_pack_bytes = 512;
+
+// Imports the file the user chose: tries the import lock, refuses a full library, checks the
+// file's extension ("mbtiles" in any ASCII case), kind and size (512 bytes to 2 GiB, read
+// without following links), then copies, validates and places it under a fresh identifier
+// (`copy_and_commit`). After a failure no file of the attempt is left in the library. The
+// chosen file is only read. Runs on a blocking worker. Errors: "En kartimport pågår allerede.
+// Vent til den er ferdig.", the messages of `list_library`, "Kartbiblioteket er fullt (200
+// kartpakker).", "Velg en MBTiles-fil (.mbtiles).", "Filen kunne ikke åpnes.", "Velg en vanlig
+// MBTiles-fil.", "Kartpakken må være mellom 512 byte og 2 GB.", "Kunne ikke lagre kartpakken
+// lokalt." (no identifier), and those of `copy_and_commit`.
+Result<Pack> import_file(LibraryState& library, const std::filesystem::path& chosen);
+
+}

@@ -1,0 +1,87 @@
+#include "mbtiles/load_pack.h"
+
+#include "mbtiles/bounds.h"
+#include "mbtiles/file_attributes.h"
+#include "mbtiles/pack_id.h"
+#include "mbtiles/pack_json.h"
+#include "mbtiles/tile_address.h"
+#include "mbtiles/unicode_text.h"
+#include "mbtiles/unique_fd.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace skarvel::pack {
+
+namespace {
+
+constexpr auto invalid_catalogue = "Ugyldig lokal kartinformasjon.";
+constexpr std::size_t max_name_characters = 160;
+constexpr std::size_t max_attribution_characters = 2'048;
+
+// Reads up to `limit` bytes; answers nothing on a read error.
+std::optional<std::string> read_at_most(int fd, std::size_t limit)
+{
+    std::string content(limit, '\0');
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t got = ::read(fd, content.data() + filled, limit - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    content.resize(filled);
+    return content;
+}
+
+bool record_holds(const Pack& pack, std::string_view id)
+{
+    return pack.id == id && pack.min_zoom <= pack.max_zoom && pack.max_zoom <= max_tile_zoom
+        && bounds_valid(pack.bounds) && count_scalar_values(pack.name) <= max_name_characters
+        && (!pack.attribution || count_scalar_values(*pack.attribution) <= max_attribution_characters);
+}
+
+}
+
+Result<Pack> load_pack(const LibraryState& library, std::string_view id)
+{
+    if (!is_canonical_pack_id(id))
+        return failure("Ugyldig kartpakke-ID.");
+
+    const auto catalogue_path = library.directory() / (std::string(id) + ".json");
+    const auto catalogue = own_attributes(catalogue_path);
+    if (!catalogue)
+        return failure("Kartpakken finnes ikke i biblioteket.");
+    // Anything but a regular file is refused: a pipe or device could block the read forever.
+    if (catalogue->kind != FileKind::regular || catalogue->size > max_catalogue_bytes)
+        return failure(invalid_catalogue);
+
+    const UniqueFd file(::open(catalogue_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file.get() < 0)
+        return failure("Kartinformasjonen kunne ikke åpnes.");
+    const auto content = read_at_most(file.get(), max_catalogue_bytes + 1);
+    if (!content)
+        return failure("Kartinformasjonen kunne ikke leses.");
+    if (content->size() > max_catalogue_bytes)
+        return failure(invalid_catalogue);
+
+    auto pack = parse_pack_json(*content);
+    if (!pack || !record_holds(*pack, id))
+        return failure(invalid_catalogue);
+
+    const auto pack_file = own_attributes(library.directory() / (std::string(id) + ".mbtiles"));
+    if (!pack_file)
+        return failure("Kartpakken finnes ikke lenger på enheten.");
+    if (pack_file->kind != FileKind::regular || pack_file->size != pack->bytes || pack_file->size > max_pack_bytes)
+        return failure("Den lokale kartpakken er endret eller skadet. Importer den på nytt.");
+    return std::move(*pack);
+}
+
+}

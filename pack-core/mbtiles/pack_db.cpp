@@ -1,0 +1,82 @@
+#include "mbtiles/pack_db.h"
+
+#include <sqlite3.h>
+
+namespace skarvel::pack {
+
+namespace {
+
+constexpr int busy_timeout_ms = 100;
+constexpr int longest_value_bytes = 2'101'248;
+constexpr int longest_sql_bytes = 16'384;
+constexpr int deepest_expression = 32;
+constexpr int steps_between_budget_checks = 10'000;
+constexpr const char* guard_pragmas
+    = "PRAGMA query_only=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-2048; PRAGMA temp_store=MEMORY;";
+
+// SQLite silently lowers a limit to its compiled-in maximum, so a limit counts as set only when
+// reading it back gives the value asked for.
+bool set_limit(sqlite3* db, int limit, int value)
+{
+    sqlite3_limit(db, limit, value);
+    return sqlite3_limit(db, limit, -1) == value;
+}
+
+}
+
+struct PackDb::Connection {
+    sqlite3* db = nullptr;
+    std::chrono::steady_clock::time_point deadline;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    ~Connection() { sqlite3_close_v2(db); }
+
+    static int past_deadline(void* self)
+    {
+        return std::chrono::steady_clock::now() > static_cast<Connection*>(self)->deadline ? 1 : 0;
+    }
+};
+
+PackDb::PackDb(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection))
+{
+}
+
+PackDb::PackDb(PackDb&&) noexcept = default;
+PackDb& PackDb::operator=(PackDb&&) noexcept = default;
+PackDb::~PackDb() = default;
+
+sqlite3* PackDb::handle() const
+{
+    return connection_->db;
+}
+
+Result<PackDb> open_pack_db(const std::filesystem::path& file, std::chrono::seconds budget)
+{
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(file, error);
+    auto connection = std::make_unique<PackDb::Connection>();
+    if (error
+        || sqlite3_open_v2(absolute.c_str(), &connection->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+        return failure("Kartpakken kunne ikke åpnes som SQLite.");
+    sqlite3* db = connection->db;
+
+    if (sqlite3_busy_timeout(db, busy_timeout_ms) != SQLITE_OK)
+        return failure("Kartpakken kunne ikke åpnes.");
+    if (!set_limit(db, SQLITE_LIMIT_LENGTH, longest_value_bytes))
+        return failure("Kunne ikke avgrense kartflisstørrelsen.");
+    if (!set_limit(db, SQLITE_LIMIT_SQL_LENGTH, longest_sql_bytes)
+        || !set_limit(db, SQLITE_LIMIT_EXPR_DEPTH, deepest_expression))
+        return failure("Kunne ikke sikre kartspørringen.");
+    if (sqlite3_exec(db, guard_pragmas, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure("Ugyldig SQLite-kartpakke.");
+
+    // The progress callback cannot fail to install: SQLite only stores the pointer.
+    connection->deadline = std::chrono::steady_clock::now() + budget;
+    sqlite3_progress_handler(db, steps_between_budget_checks, &PackDb::Connection::past_deadline, connection.get());
+    return PackDb(std::move(connection));
+}
+
+}

@@ -1,0 +1,15 @@
+#include "mbtiles/tile_format.h"
+
+namespace skarvel::pack {
+
+std::string_view tile_format_name(TileFormat format)
+{
+    return format == TileFormat::png ? "png" : "jpg";
+}
+
+std::string_view tile_media_type(TileFormat format)
+{
+    return format == TileFormat::png ? "image/png" : "image/jpeg";
+}
+
+}

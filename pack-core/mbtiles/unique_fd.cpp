@@ -1,0 +1,19 @@
+#include "mbtiles/unique_fd.h"
+
+#include <unistd.h>
+
+namespace skarvel::pack {
+
+UniqueFd::~UniqueFd()
+{
+    close();
+}
+
+bool UniqueFd::close()
+{
+    if (fd_ < 0)
+        return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+}
