@@ -174,7 +174,7 @@ ProbeResult run_probe(const ProbeTarget& target)
 
 void start_probe(AsyncRuntime& runtime, LauncherHandle launcher, std::uint64_t generation, ProbeTarget target)
 {
-    runtime.spawn([launcher = std::move(launcher), generation, target = std::move(target)] {
+    runtime.spawn_blocking([launcher = std::move(launcher), generation, target = std::move(target)] {
         auto result = run_probe(target);
         launcher.state()->record_if_current(generation, Phase::ProbeFinished, result.outcome, result.http_status);
     });

@@ -41,8 +41,10 @@ struct ProbeResult {
 // Blocks for up to about 4 s; any thread but the main thread.
 ProbeResult run_probe(const ProbeTarget& target);
 
-// Runs `run_probe` as a task on the async runtime and records "probe_finished" with its verdict
-// only while `generation` is still the current attempt. Returns at once; any thread.
+// Runs `run_probe` on the async runtime and records "probe_finished" with its verdict only while
+// `generation` is still the current attempt. The probe blocks its thread for up to 4 s, so it runs
+// on the blocking pool, which keeps the task pool free for the launcher's timers even when several
+// attempts follow each other quickly. Returns at once; any thread.
 void start_probe(AsyncRuntime& runtime, LauncherHandle launcher, std::uint64_t generation, ProbeTarget target);
 
 }

@@ -30,6 +30,8 @@ bool is_loading_or_online(LauncherMode mode)
 
 LauncherConfig with_defaults(LauncherConfig config, AsyncRuntime& runtime)
 {
+    if (!config.offline_window_settings)
+        config.offline_window_settings = [] { return offline_window_settings(std::string(default_workspace_url), nullptr); };
     if (!config.clock)
         config.clock = [] { return std::chrono::steady_clock::now(); };
     if (!config.timers)

@@ -27,6 +27,7 @@ using ProbeStarter = std::function<void(const LauncherHandle& launcher, std::uin
 struct LauncherConfig {
     links::ServiceOrigin service = links::configured_service_origin();
     // The offline window's settings (see `offline_window_settings`), made anew for every creation.
+    // Left empty: the workspace page at `default_workspace_url` without a delegate.
     std::function<host::WindowSettings()> offline_window_settings;
     // The online window's navigation policy and close handling, one per built window.
     std::function<std::shared_ptr<host::WindowDelegate>()> online_window_delegate;

@@ -10,6 +10,8 @@ namespace skarvel::launcher {
 
 inline constexpr std::string_view offline_window_label = "offline";
 inline constexpr std::string_view online_window_label = "online";
+// The offline workspace's page on the local origin.
+inline constexpr std::string_view default_workspace_url = "skarvel-app://localhost/index.html";
 
 // The offline workspace's window: shown at once on `first_url` (the workspace page of the local
 // origin) with the command channel; `delegate` carries its navigation policy and close handling.

@@ -8,8 +8,11 @@ can be switched while it runs, and it keeps a record of every request it saw.
     fake_service.py make-cert DIR
         Writes DIR/ca.pem (the CA to trust), DIR/server.pem and DIR/server.key.
 
-    fake_service.py serve --cert-dir DIR --state-dir STATE [--port N] [--mode M] [--max-seconds S]
+    fake_service.py serve (--cert-dir DIR | --cert PEM --key PEM) --state-dir STATE [--port N]
+                          [--mode M] [--max-seconds S]
         Serves until S seconds have passed (default 120) or SIGTERM. Port 0 picks a free port.
+        --cert-dir takes DIR/server.pem and DIR/server.key; --cert/--key name any certificate
+        chain and key for localhost (for example the one a test build of the program trusts).
         STATE/port     the port, written once the listener is up
         STATE/mode     read before every request and every 50 ms: the current behaviour
         STATE/requests one JSON object per line for every request seen:
@@ -88,14 +91,14 @@ def write_atomically(path, text):
 
 
 class Service:
-    def __init__(self, cert_dir, state_dir, mode):
+    def __init__(self, cert, key, state_dir, mode):
         self.state_dir = state_dir
         self.mode_path = os.path.join(state_dir, "mode")
         self.requests_path = os.path.join(state_dir, "requests")
         self.record_lock = threading.Lock()
         self.initial_mode = mode
         self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        self.context.load_cert_chain(os.path.join(cert_dir, "server.pem"), os.path.join(cert_dir, "server.key"))
+        self.context.load_cert_chain(cert, key)
         self.stopping = threading.Event()
 
     def mode(self):
@@ -227,7 +230,15 @@ class TlsServer(http.server.ThreadingHTTPServer):
 
 
 def serve(arguments):
-    service = Service(arguments.cert_dir, arguments.state_dir, arguments.mode)
+    if arguments.cert_dir:
+        cert = os.path.join(arguments.cert_dir, "server.pem")
+        key = os.path.join(arguments.cert_dir, "server.key")
+    elif arguments.cert and arguments.key:
+        cert, key = arguments.cert, arguments.key
+    else:
+        print("serve: give --cert-dir, or --cert and --key", file=sys.stderr)
+        return 2
+    service = Service(cert, key, arguments.state_dir, arguments.mode)
     signal.signal(signal.SIGTERM, lambda *_: service.stopping.set())
     deadline = time.monotonic() + arguments.max_seconds
     port = arguments.port
@@ -277,7 +288,9 @@ def main():
     cert = commands.add_parser("make-cert")
     cert.add_argument("directory")
     run = commands.add_parser("serve")
-    run.add_argument("--cert-dir", required=True)
+    run.add_argument("--cert-dir")
+    run.add_argument("--cert")
+    run.add_argument("--key")
     run.add_argument("--state-dir", required=True)
     run.add_argument("--port", type=int, default=0)
     run.add_argument("--mode", choices=sorted(MODES), default="healthy")
