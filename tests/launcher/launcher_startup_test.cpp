@@ -70,6 +70,15 @@ TEST_F(LauncherStartup, TheBlankDocumentAndOffOriginLoadsChangeNothing)
     EXPECT_EQ(std::count(log.begin(), log.end(), "navigation_finished/failed"), 2);
 }
 
+TEST_F(LauncherStartup, ALoadWhoseAddressCannotBeReadIsNotTakenForTheService)
+{
+    start();
+    host.failing_operations.insert("current_url online");
+    complete_navigation(1, service_root);
+    EXPECT_EQ(status(), R"({"mode":"loading","reason":null})");
+    EXPECT_EQ(events().back(), "navigation_finished/failed");
+}
+
 TEST_F(LauncherStartup, CompletionsOfSupersededOrCancelledNavigationsAreNotTakenForTheLoad)
 {
     start();
