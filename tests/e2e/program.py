@@ -18,6 +18,7 @@ class Program:
         env["XDG_DATA_HOME"] = str(self.data_home)
         env["XDG_CONFIG_HOME"] = str(pathlib.Path(self._scratch.name) / "config")
         env["XDG_CACHE_HOME"] = str(pathlib.Path(self._scratch.name) / "cache")
+        self.environment = env
         self.process = subprocess.Popen(
             [str(PROGRAM), *args],
             env=env,

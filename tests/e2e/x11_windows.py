@@ -70,3 +70,11 @@ class Screen:
         )
         window.send_event(event, event_mask=X.NoEventMask)
         self.display.flush()
+
+
+def press_keys(keys):
+    """Types a key combination through the X server's test extension, as a user's keyboard would,
+    into the window under the pointer (there is no window manager to move the focus)."""
+    import subprocess
+
+    subprocess.run(["xdotool", "mousemove", "640", "400", "key", keys], check=True)

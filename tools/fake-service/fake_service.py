@@ -264,6 +264,7 @@ def serve(arguments):
     else:
         # Reserve a port so that it can be reported before the first listener opens.
         with socket.socket() as probe:
+            probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
             probe.bind(("127.0.0.1", port))
             port = probe.getsockname()[1]
     write_atomically(os.path.join(arguments.state_dir, "port"), f"{port}\n")

@@ -1,0 +1,86 @@
+"""Which face is in front, with the real program against the fake online service. Window states
+are read from the X server only."""
+
+import time
+import unittest
+
+from fake_service import FakeService
+from program import Program
+from x11_windows import Screen, press_keys
+
+OFFLINE_TITLE = "Skarvel · Kart uten nett"
+ONLINE_TITLE = "Skarvel"
+USER_AGENT = "SkarvelDesktop/0.1.0-beta.5"
+
+
+class LauncherTest(unittest.TestCase):
+    def setUp(self):
+        self.screen = Screen()
+        self.addCleanup(self.screen.close)
+
+    def start(self, mode):
+        service = FakeService(mode)
+        self.addCleanup(service.stop)
+        program = Program()
+        self.addCleanup(program.stop)
+        return service, program
+
+    def wait_until(self, condition, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            time.sleep(0.1)
+        return False
+
+    def offline_only(self):
+        return bool(self.screen.mapped_windows_titled(OFFLINE_TITLE)) and not self.screen.windows_titled(ONLINE_TITLE)
+
+    def test_healthy_service_brings_the_online_window_to_the_front(self):
+        service, _ = self.start("healthy")
+        self.assertIsNotNone(self.screen.wait_for_mapped(ONLINE_TITLE), "the online window never appeared")
+        self.assertTrue(self.wait_until(lambda: not self.screen.windows_titled(OFFLINE_TITLE), 10),
+                        "the offline window was not destroyed")
+
+        self.assertTrue(service.wait_for_path("/desktop-connectivity.json"), "the native probe never ran")
+        pages = [r for r in service.requests() if r["path"] == "/"]
+        self.assertTrue(pages)
+        self.assertIn(USER_AGENT, dict((name.lower(), value) for name, value in pages[0]["headers"])["user-agent"])
+
+    def test_unreachable_or_failing_service_leaves_the_offline_workspace_in_front(self):
+        for mode in ("down", "http_503"):
+            with self.subTest(mode=mode):
+                service, program = self.start(mode)
+                self.assertIsNotNone(self.screen.wait_for_mapped(OFFLINE_TITLE))
+                # The failed attempt's online window is destroyed and never shown.
+                self.assertTrue(self.wait_until(self.offline_only, 10), "the failed online window stayed")
+                time.sleep(2)
+                self.assertTrue(self.offline_only())
+                if mode == "http_503":
+                    self.assertIn("/", service.paths())
+                program.stop()
+                service.stop()
+                self.wait_until(lambda: not self.screen.windows_titled(OFFLINE_TITLE), 10)
+
+    def test_page_that_never_finishes_is_abandoned_by_the_watchdog(self):
+        service, _ = self.start("slow_page")
+        self.assertIsNotNone(self.screen.wait_for_mapped(OFFLINE_TITLE))
+        self.assertTrue(service.wait_for_path("/"), "the online window never asked for the page")
+        started = time.monotonic()
+
+        # While loading, "Kart" (Ctrl+1) is refused as busy: no second request for the page.
+        press_keys("ctrl+1")
+        time.sleep(3)
+        self.assertEqual(service.paths().count("/"), 1)
+        self.assertFalse(self.screen.mapped_windows_titled(ONLINE_TITLE))
+
+        # After the 15 s watchdog the attempt is over and the same key starts a new one.
+        time.sleep(max(0.0, 16 - (time.monotonic() - started)))
+        press_keys("ctrl+1")
+        self.assertTrue(service.wait_for_path("/", count=2, timeout=10), "no new attempt after the watchdog")
+        self.assertTrue(self.screen.mapped_windows_titled(OFFLINE_TITLE))
+        self.assertFalse(self.screen.mapped_windows_titled(ONLINE_TITLE))
+
+
+if __name__ == "__main__":
+    unittest.main()
