@@ -184,7 +184,9 @@ void FakeWebviewHost::choose_file_to_save(host::FileDialogOptions, host::FileCho
 
 Result<std::filesystem::path> FakeWebviewHost::data_directory() const
 {
-    return failure("no data directory");
+    if (!data_directory_path)
+        return failure("no data directory");
+    return *data_directory_path;
 }
 
 void FakeWebviewHost::exit(int code)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     // Failure switches.
     std::set<std::string, std::less<>> failing_operations;
     bool refuse_posts = false;
+    // What `data_directory` answers; none makes it fail.
+    std::optional<std::filesystem::path> data_directory_path;
     bool destroy_lingers = false;
 
 private:
