@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace skarvel::pack {
@@ -19,6 +20,7 @@ namespace skarvel::pack {
 namespace {
 
 constexpr std::size_t copy_buffer_bytes = 1 << 20;
+constexpr std::size_t kernel_copy_bytes = 1 << 30;
 constexpr std::string_view sqlite_header { "SQLite format 3\0", 16 };
 // One byte past the largest pack, so that a file that grew is noticed without reading it all.
 constexpr std::uint64_t max_bytes_after_header = max_pack_bytes - sqlite_header.size() + 1;
@@ -66,6 +68,49 @@ void mark_rollback_journal_mode(char* after_header)
         if (after_header[offset] == 2)
             after_header[offset] = 1;
     }
+}
+
+// Copies what follows the header, at most `max_bytes_after_header` bytes, and answers the count;
+// answers nothing on a read or write error. The first block goes through memory so that its
+// journal-mode bytes can be marked; the rest is copied by the kernel where it can (no second
+// copy through user space), else through a bounded buffer.
+std::optional<std::uint64_t> copy_rest(int source, int target)
+{
+    const auto buffer = std::make_unique_for_overwrite<char[]>(copy_buffer_bytes);
+    std::uint64_t copied = 0;
+    bool kernel_copy = true;
+    bool first_block = true;
+    while (copied < max_bytes_after_header) {
+        const std::uint64_t left = max_bytes_after_header - copied;
+        if (kernel_copy && !first_block) {
+            const ssize_t moved = ::copy_file_range(source, nullptr, target, nullptr,
+                static_cast<std::size_t>(std::min<std::uint64_t>(kernel_copy_bytes, left)), 0);
+            if (moved > 0) {
+                copied += static_cast<std::uint64_t>(moved);
+                continue;
+            }
+            if (moved == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+                return std::nullopt;
+            kernel_copy = false;
+        }
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(copy_buffer_bytes, left));
+        const ssize_t got = read_fully(source, buffer.get(), want);
+        if (got < 0)
+            return std::nullopt;
+        if (first_block && got >= 4)
+            mark_rollback_journal_mode(buffer.get());
+        first_block = false;
+        if (!write_fully(target, buffer.get(), static_cast<std::size_t>(got)))
+            return std::nullopt;
+        copied += static_cast<std::uint64_t>(got);
+        if (static_cast<std::size_t>(got) < want)
+            break;
+    }
+    return copied;
 }
 
 int create_exclusively(const std::filesystem::path& file)
@@ -123,21 +168,11 @@ Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std
     if (!write_fully(target.get(), header.data(), header.size()))
         return failure("Kunne ikke lagre kartpakken lokalt. Kontroller ledig plass.");
 
-    const auto buffer = std::make_unique_for_overwrite<char[]>(copy_buffer_bytes);
-    std::uint64_t copied = 0;
-    while (copied < max_bytes_after_header) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(copy_buffer_bytes, max_bytes_after_header - copied));
-        const ssize_t got = read_fully(source.get(), buffer.get(), want);
-        if (copied == 0 && got >= 4)
-            mark_rollback_journal_mode(buffer.get());
-        if (got < 0 || !write_fully(target.get(), buffer.get(), static_cast<std::size_t>(got)))
-            return failure("Kartimporten ble avbrutt. Kontroller ledig plass.");
-        copied += static_cast<std::uint64_t>(got);
-        if (static_cast<std::size_t>(got) < want)
-            break;
-    }
+    const auto copied = copy_rest(source.get(), target.get());
+    if (!copied)
+        return failure("Kartimporten ble avbrutt. Kontroller ledig plass.");
 
-    const std::uint64_t total = sqlite_header.size() + copied;
+    const std::uint64_t total = sqlite_header.size() + *copied;
     if (total > max_pack_bytes || total != expected_size)
         return failure("Kartfilen ble endret under importen. Prøv igjen.");
     if (::fsync(target.get()) != 0 || !target.close())

@@ -11,7 +11,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace skarvel::pack {
@@ -22,13 +25,13 @@ constexpr auto invalid_catalogue = "Ugyldig lokal kartinformasjon.";
 constexpr std::size_t max_name_characters = 160;
 constexpr std::size_t max_attribution_characters = 2'048;
 
-// Reads up to `limit` bytes; answers nothing on a read error.
-std::optional<std::string> read_at_most(int fd, std::size_t limit)
+// Reads until `buffer` is full or the file ends; answers the byte count, or nothing on a read
+// error.
+std::optional<std::size_t> read_at_most(int fd, std::span<char> buffer)
 {
-    std::string content(limit, '\0');
     std::size_t filled = 0;
-    while (filled < limit) {
-        const ssize_t got = ::read(fd, content.data() + filled, limit - filled);
+    while (filled < buffer.size()) {
+        const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -37,8 +40,7 @@ std::optional<std::string> read_at_most(int fd, std::size_t limit)
             break;
         filled += static_cast<std::size_t>(got);
     }
-    content.resize(filled);
-    return content;
+    return filled;
 }
 
 bool record_holds(const Pack& pack, std::string_view id)
@@ -66,13 +68,15 @@ Result<Pack> load_pack(const LibraryState& library, std::string_view id)
     const UniqueFd file(::open(catalogue_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (file.get() < 0)
         return failure("Kartinformasjonen kunne ikke åpnes.");
-    const auto content = read_at_most(file.get(), max_catalogue_bytes + 1);
-    if (!content)
+    // One byte more than allowed, to notice a file that grew since its size was read.
+    std::array<char, max_catalogue_bytes + 1> buffer;
+    const auto length = read_at_most(file.get(), buffer);
+    if (!length)
         return failure("Kartinformasjonen kunne ikke leses.");
-    if (content->size() > max_catalogue_bytes)
+    if (*length > max_catalogue_bytes)
         return failure(invalid_catalogue);
 
-    auto pack = parse_pack_json(*content);
+    auto pack = parse_pack_json(std::string_view(buffer.data(), *length));
     if (!pack || !record_holds(*pack, id))
         return failure(invalid_catalogue);
 

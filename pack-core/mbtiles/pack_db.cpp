@@ -14,6 +14,13 @@ constexpr int steps_between_budget_checks = 10'000;
 constexpr const char* guard_pragmas
     = "PRAGMA query_only=ON; PRAGMA trusted_schema=OFF; PRAGMA cache_size=-2048; PRAGMA temp_store=MEMORY;";
 
+// SQLite's allocation statistics make every allocation of every connection take one
+// process-wide mutex, which serialises the parallel tile reads and costs a third of a single
+// read; nothing in the program reads the statistics. The setting only takes effect before SQLite
+// initialises itself, so it is made during static initialisation, before any thread or
+// connection exists.
+[[maybe_unused]] const bool allocation_statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 // SQLite silently lowers a limit to its compiled-in maximum, so a limit counts as set only when
 // reading it back gives the value asked for.
 bool set_limit(sqlite3* db, int limit, int value)

@@ -51,6 +51,9 @@ TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
 {
     MbtilesSpec spec;
     set_metadata(spec, "name", "Skjærgården");
+    // Big enough that the copy goes past its first block.
+    for (int column = 0; column < 2; ++column)
+        spec.tiles.push_back({ std::int64_t { 1 }, std::int64_t { column }, std::int64_t { 1 }, testing::png_tile(256, 256, 1'500'000) });
     const auto source = fixture_.write_source(spec, "Kart.MBTILES");
     const std::string source_bytes = file_content(source);
 
@@ -58,6 +61,7 @@ TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
     ASSERT_TRUE(imported.has_value()) << imported.error();
     EXPECT_EQ(imported->name, "Skjærgården");
     EXPECT_EQ(imported->bytes, source_bytes.size());
+    EXPECT_GT(imported->bytes, 3'000'000u);
     EXPECT_EQ(fixture_.file_names(), (std::set { imported->id + ".json", imported->id + ".mbtiles" }));
     EXPECT_EQ(file_content(fixture_.directory() / (imported->id + ".json")), pack_to_json(*imported));
     EXPECT_EQ(file_content(fixture_.directory() / (imported->id + ".mbtiles")), source_bytes);

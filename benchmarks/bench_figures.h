@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace skarvel::bench {
+
+// Declares the figure `name` = real time per iteration of benchmark `numerator` over that of
+// `denominator` (the median where one is registered several times); printed as
+// "RATIO <name> <value>" when both ran.
+void add_ratio(std::string name, std::string numerator, std::string denominator);
+
+void register_validate_benchmarks();
+void register_tile_read_benchmarks();
+void register_import_benchmarks();
+void register_parallel_cpu_benchmarks();
+
+}
