@@ -83,6 +83,9 @@ struct WindowSettings {
     // Run at the start of every top-level document, main frame only, in this order.
     std::vector<std::string> document_start_scripts;
     CommandChannel command_channel = CommandChannel::None;
+    // When true, the top-level document can post messages with `window.chrome.webview.postMessage`
+    // and they reach `PageEventHandler::page_message`; messages from any other frame never do.
+    bool page_messages = false;
     std::shared_ptr<WindowDelegate> delegate;
 };
 

@@ -44,6 +44,7 @@ host::WindowSettings online_window_settings(std::shared_ptr<host::WindowDelegate
         .document_start_scripts = {std::string(page_bridge::reference_data_script),
             std::string(page_bridge::connectivity_monitor_script)},
         .command_channel = host::CommandChannel::None,
+        .page_messages = true,
         .delegate = std::move(delegate),
     };
 }

@@ -47,6 +47,23 @@ class LauncherTest(unittest.TestCase):
         self.assertTrue(pages)
         self.assertIn(USER_AGENT, dict((name.lower(), value) for name, value in pages[0]["headers"])["user-agent"])
 
+    def test_page_reporting_a_lost_connection_shows_the_workspace_until_it_is_back(self):
+        service, _ = self.start("healthy")
+        online = self.screen.wait_for_mapped(ONLINE_TITLE)
+        self.assertIsNotNone(online, "the online window never appeared")
+        self.assertTrue(service.wait_for_path("/page-verdict"))
+
+        service.set_mode("page_offline")
+        self.assertIsNotNone(self.screen.wait_for_mapped(OFFLINE_TITLE, timeout=10),
+                            "the offline workspace did not come to the front")
+        self.assertTrue(self.wait_until(lambda: not self.screen.is_viewable(online), 5),
+                        "the online window stayed in front")
+        self.assertTrue(self.screen.windows_titled(ONLINE_TITLE), "the online page must keep running")
+
+        service.set_mode("healthy")
+        self.assertTrue(self.wait_until(lambda: self.screen.is_viewable(online), 10), "the online window did not return")
+        self.assertTrue(self.wait_until(lambda: not self.screen.mapped_windows_titled(OFFLINE_TITLE), 5))
+
     def test_unreachable_or_failing_service_leaves_the_offline_workspace_in_front(self):
         for mode in ("down", "http_503"):
             with self.subTest(mode=mode):

@@ -30,6 +30,11 @@ Behaviours (STATE/mode, or --mode for the start):
     oversized_chunked  the connectivity resource answers 1025 bytes, chunked, no Content-Length
     wrong_body         the connectivity resource answers {"app":"Skarvel","online":"true"}
     not_json           the connectivity resource answers a body that is not JSON
+    page_offline       healthy, but the online page reports to the program that it lost the service
+
+The root page asks "/page-verdict" twice a second and posts the runtime message
+{"type":"skarvel.runtime.v1","connected":…,"snapshot":null} with window.chrome.webview.postMessage
+whenever the verdict changes, the way the connectivity monitor reports to the program.
 """
 
 import argparse
@@ -47,12 +52,26 @@ import time
 
 MODES = {
     "healthy", "down", "stall", "slow_page", "slow_body", "http_503", "redirect", "oversized",
-    "oversized_chunked", "wrong_body", "not_json",
+    "oversized_chunked", "wrong_body", "not_json", "page_offline",
 }
 TRICKLE_SECONDS = 20
 HEALTHY_BODY = b'{"app":"Skarvel","online":true}'
 ROOT_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><title>Skarvel</title>"
-             b"</head><body><h1>Skarvel</h1><p>Testtjeneste</p></body></html>")
+             b"</head><body><h1>Skarvel</h1><p>Testtjeneste</p><script>"
+             b"let reported = null;"
+             b"async function check() {"
+             b"  try {"
+             b"    const verdict = await (await fetch('/page-verdict', { cache: 'no-store' })).text();"
+             b"    if (verdict !== reported && window.chrome && window.chrome.webview) {"
+             b"      reported = verdict;"
+             b"      window.chrome.webview.postMessage(JSON.stringify("
+             b"        { type: 'skarvel.runtime.v1', connected: verdict === 'online', snapshot: null }));"
+             b"    }"
+             b"  } catch (error) {}"
+             b"  setTimeout(check, 500);"
+             b"}"
+             b"check();"
+             b"</script></body></html>")
 CALLBACK_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><title>Skarvel</title>"
                  b"</head><body><p>Innlogget</p></body></html>")
 
@@ -175,6 +194,8 @@ def make_handler(service):
                 return self.connectivity(mode)
             if path == "/auth/callback":
                 return self.answer(200, CALLBACK_PAGE)
+            if path == "/page-verdict":
+                return self.answer(200, b"offline" if mode == "page_offline" else b"online", "text/plain")
             return self.answer(404, b"Ikke funnet")
 
         def connectivity(self, mode):

@@ -5,8 +5,10 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/host_window.h"
 #include "platform/gtk/main_thread_job.h"
+#include "platform/gtk/page_message_channel.h"
 
 #include "core/build_config.h"
+#include "core/uuid.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -131,6 +133,14 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
         webkit_settings_set_user_agent(web_settings.get(), settings.user_agent->c_str());
     if (settings.command_channel == host::CommandChannel::Commands)
         add_document_start_script(content_manager.get(), command_channel_script);
+    std::string page_token;
+    if (settings.page_messages) {
+        auto token = random_uuid_v4();
+        if (!token)
+            return failure(token.error());
+        page_token = *token;
+        add_document_start_script(content_manager.get(), page_message_script(page_token));
+    }
     for (const auto& source : settings.document_start_scripts)
         add_document_start_script(content_manager.get(), source);
 
@@ -142,6 +152,8 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
     window->content_manager = content_manager.get();
     if (settings.command_channel == host::CommandChannel::Commands)
         install_command_channel(*window);
+    if (settings.page_messages)
+        install_page_message_channel(*window, std::move(page_token));
 
     GdkRGBA background = to_gdk(settings.background);
     webkit_web_view_set_background_color(window->webview, &background);

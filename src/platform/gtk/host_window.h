@@ -26,6 +26,8 @@ struct HostWindow {
     WebKitUserContentManager* content_manager = nullptr;
     std::shared_ptr<host::WindowDelegate> delegate;
     std::shared_ptr<host::PageEventHandler> page_handlers;
+    // Known only to the page-message function injected into this webview's top frame.
+    std::string page_message_token;
 
     std::uint64_t last_navigation_id = 0;
     // The navigation whose end was already reported (by a load failure).
