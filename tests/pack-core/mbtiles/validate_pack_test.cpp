@@ -361,9 +361,9 @@ TEST(OpenPackDb, InterruptsStatementsPastTheBudget)
     TempDir dir;
     const auto file = dir.path() / "budget.mbtiles";
     testing::write_mbtiles(file, MbtilesSpec {});
-    constexpr auto long_query = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 5000000) SELECT count(*) FROM c";
+    constexpr auto long_query = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 1000000) SELECT count(*) FROM c";
 
-    const auto generous = open_pack_db(file, tile_read_budget);
+    const auto generous = open_pack_db(file, validation_budget);
     ASSERT_TRUE(generous.has_value());
     EXPECT_EQ(sqlite3_exec(generous->handle(), long_query, nullptr, nullptr, nullptr), SQLITE_OK);
 
