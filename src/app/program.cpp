@@ -2,7 +2,6 @@
 
 #include "app/window_delegate.h"
 #include "bridge/launcher_commands.h"
-#include "bridge/local_origin.h"
 #include "bridge/workspace_commands.h"
 #include "launcher/launcher.h"
 #include "launcher/window_settings.h"
@@ -82,7 +81,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
     launcher::LauncherConfig config;
     config.service = service;
     config.offline_window_settings = [&host, service, opener]() {
-        return launcher::offline_window_settings(std::string(bridge::offline_page_url),
+        return launcher::offline_window_settings(std::string(links::workspace_page_url),
             std::make_shared<WindowDelegate>(Face::Offline, host, service, opener));
     };
     config.online_window_delegate = [&host, service, opener]() -> std::shared_ptr<host::WindowDelegate> {

@@ -1,5 +1,7 @@
 #include "bridge/local_origin.h"
 
+#include "core/url.h"
+#include "links/local_url.h"
 #include "web_assets.h"
 
 namespace skarvel::bridge {
@@ -28,32 +30,16 @@ LocalResponse not_found()
     };
 }
 
-// The path of `url` when it names the local origin exactly, else empty.
-std::string_view local_path(std::string_view url)
-{
-    std::string_view prefix_scheme = local_scheme;
-    if (!url.starts_with(prefix_scheme) || !url.substr(prefix_scheme.size()).starts_with("://"))
-        return {};
-    url.remove_prefix(prefix_scheme.size() + 3);
-    if (!url.starts_with(local_host))
-        return {};
-    url.remove_prefix(local_host.size());
-    if (url.empty())
-        return "/";
-    if (url.front() != '/')
-        return {};
-    auto end = url.find_first_of("?#");
-    return url.substr(0, end);
-}
 
 }
 
 LocalResponse serve_local_request(std::string_view url)
 {
-    std::string_view path = local_path(url);
-    if (path.empty() || path.find("/..") != std::string_view::npos || path.find('%') != std::string_view::npos)
+    auto parsed = Url::parse(url);
+    if (!parsed || parsed->scheme() != links::local_scheme || !links::is_local_url(*parsed))
         return not_found();
-    if (path == "/")
+    std::string path = parsed->path();
+    if (path.empty() || path == "/")
         path = "/index.html";
     auto asset = web::find_asset(path);
     if (!asset)

@@ -8,11 +8,6 @@
 
 namespace skarvel::bridge {
 
-// The program's own origin for application content: the embedded offline workspace.
-inline constexpr std::string_view local_scheme = "skarvel-app";
-inline constexpr std::string_view local_host = "localhost";
-inline constexpr std::string_view offline_page_url = "skarvel-app://localhost/index.html";
-
 // Delivered with every response of the local origin. The command channel is a script-message
 // channel, not a network connection, so the page needs no connection of its own at all.
 inline constexpr std::string_view local_content_security_policy =
@@ -28,9 +23,10 @@ struct LocalResponse {
     std::vector<std::pair<std::string_view, std::string_view>> headers;
 };
 
-// Answers a request of the local origin from the embedded page. `url` is the full request URL;
-// any other host than "localhost", an explicit port, a path outside the page or a path with
-// ".." segments answers 404. Every answer, 404 included, carries the content-security policy.
+// Answers a request of the local origin (links/local_url.h) from the embedded page. `url` is the
+// full request URL; a URL off the local origin or a path the page does not have answers 404.
+// Paths are looked up as the URL parser normalises them, still percent-encoded, so "%2e%2e" or an
+// encoded name never reaches a file. Every answer, 404 included, carries the policy.
 LocalResponse serve_local_request(std::string_view url);
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/webview_host.h"
+#include "links/local_url.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@ namespace skarvel::launcher {
 inline constexpr std::string_view offline_window_label = "offline";
 inline constexpr std::string_view online_window_label = "online";
 // The offline workspace's page on the local origin.
-inline constexpr std::string_view default_workspace_url = "skarvel-app://localhost/index.html";
+inline constexpr std::string_view default_workspace_url = links::workspace_page_url;
 
 // The offline workspace's window: shown at once on `first_url` (the workspace page of the local
 // origin) with the command channel; `delegate` carries its navigation policy and close handling.

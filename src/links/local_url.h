@@ -11,6 +11,8 @@ namespace skarvel::links {
 // plain http.
 inline constexpr std::string_view local_scheme = "skarvel-app";
 inline constexpr std::string_view local_host = "localhost";
+// The offline workspace's page on the local origin.
+inline constexpr std::string_view workspace_page_url = "skarvel-app://localhost/index.html";
 inline constexpr std::string_view local_http_host = "skarvel.localhost";
 
 // Whether `url` is on the local origin: "skarvel-app" with host "localhost" and no port, or

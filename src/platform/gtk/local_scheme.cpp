@@ -1,6 +1,7 @@
 #include "platform/gtk/local_scheme.h"
 
 #include "bridge/local_origin.h"
+#include "links/local_url.h"
 #include "platform/gtk/gobject_ptr.h"
 
 #include <libsoup/soup.h>
@@ -41,7 +42,7 @@ void on_local_request(WebKitURISchemeRequest* request, gpointer)
 void register_local_scheme()
 {
     WebKitWebContext* context = webkit_web_context_get_default();
-    std::string scheme(bridge::local_scheme);
+    std::string scheme(links::local_scheme);
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_local_request, nullptr, nullptr);
     auto* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
