@@ -15,25 +15,25 @@ WindowDelegate::WindowDelegate(Face face, host::WebviewHost& host, links::Servic
 
 namespace {
 
-host::Decision carry_out(const links::NavigationDecision& decision, links::ExternalOpener& opener)
+host::Decision carry_out(const links::NavigationDecision& decision, host::Trigger trigger, links::ExternalOpener& opener)
 {
-    if (decision.open_externally)
+    if (decision.open_externally && trigger == host::Trigger::User)
         opener.open(*decision.open_externally);
     return decision.decision;
 }
 
 }
 
-host::Decision WindowDelegate::decide_navigation(std::string_view url)
+host::Decision WindowDelegate::decide_navigation(std::string_view url, host::Trigger trigger)
 {
     auto decision = face_ == Face::Offline ? links::decide_offline_navigation(url)
                                            : links::decide_online_navigation(url, service_);
-    return carry_out(decision, *opener_);
+    return carry_out(decision, trigger, *opener_);
 }
 
-host::Decision WindowDelegate::decide_new_window(std::string_view url)
+host::Decision WindowDelegate::decide_new_window(std::string_view url, host::Trigger trigger)
 {
-    return carry_out(links::decide_new_window(url), *opener_);
+    return carry_out(links::decide_new_window(url), trigger, *opener_);
 }
 
 void WindowDelegate::close_requested()

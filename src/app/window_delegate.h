@@ -11,13 +11,14 @@ namespace skarvel::app {
 enum class Face { Offline, Online };
 
 // The navigation policy of one of the two windows and the program's answer to a close request:
-// closing either window ends the whole program with exit code 0.
+// closing either window ends the whole program with exit code 0. Denied targets that are plain
+// web links go to the system browser when the user started the navigation.
 class WindowDelegate final : public host::WindowDelegate {
 public:
     WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service, std::shared_ptr<links::ExternalOpener> opener);
 
-    host::Decision decide_navigation(std::string_view url) override;
-    host::Decision decide_new_window(std::string_view url) override;
+    host::Decision decide_navigation(std::string_view url, host::Trigger trigger) override;
+    host::Decision decide_new_window(std::string_view url, host::Trigger trigger) override;
     void close_requested() override;
 
 private:

@@ -34,6 +34,11 @@ struct LogicalSize {
 enum class Visibility { Visible, Hidden };
 enum class Decision { Allow, Deny };
 
+// What started a navigation. WebKitGTK asks the same question for a frame's own loads as for the
+// page's, without saying which; only navigations the user started may open the system browser,
+// so that a page's frames or scripts can never open browser tabs on their own.
+enum class Trigger { User, Page };
+
 // How a page may reach native code from a window.
 enum class CommandChannel {
     None,
@@ -47,10 +52,10 @@ class WindowDelegate {
 public:
     virtual ~WindowDelegate() = default;
 
-    // Before a top-level navigation of the window's page.
-    virtual Decision decide_navigation(std::string_view url) = 0;
+    // Before a navigation of the window's page.
+    virtual Decision decide_navigation(std::string_view url, Trigger trigger) = 0;
     // A page asked for a new window (a link with a target, window.open).
-    virtual Decision decide_new_window(std::string_view url) = 0;
+    virtual Decision decide_new_window(std::string_view url, Trigger trigger) = 0;
     // The user asked to close the window; the window is closed after this returns.
     virtual void close_requested() = 0;
 };

@@ -41,9 +41,20 @@ TEST(WindowDelegateTest, EachWindowShowsItsOwnOriginAndHandsPlainWebLinksToTheBr
         launcher::testing::FakeWebviewHost host;
         auto opener = std::make_shared<RecordingOpener>();
         WindowDelegate delegate(face, host, service, opener);
-        EXPECT_EQ(delegate.decide_navigation(url), decision);
+        EXPECT_EQ(delegate.decide_navigation(url, host::Trigger::User), decision);
         EXPECT_EQ(opener->opened, opened ? std::vector<std::string> { opened } : std::vector<std::string> {});
     }
+}
+
+TEST(WindowDelegateTest, PagesAndTheirFramesNeverOpenTheBrowserOnTheirOwn)
+{
+    launcher::testing::FakeWebviewHost host;
+    auto opener = std::make_shared<RecordingOpener>();
+    WindowDelegate delegate(Face::Online, host, service, opener);
+    EXPECT_EQ(delegate.decide_navigation("https://video.example.org/embed/1", host::Trigger::Page), host::Decision::Deny);
+    EXPECT_EQ(delegate.decide_new_window("https://ads.example.org/", host::Trigger::Page), host::Decision::Deny);
+    EXPECT_EQ(delegate.decide_navigation("https://kart.example.no/kart", host::Trigger::Page), host::Decision::Allow);
+    EXPECT_TRUE(opener->opened.empty());
 }
 
 TEST(WindowDelegateTest, NewWindowsAreNeverCreated)
@@ -51,8 +62,8 @@ TEST(WindowDelegateTest, NewWindowsAreNeverCreated)
     launcher::testing::FakeWebviewHost host;
     auto opener = std::make_shared<RecordingOpener>();
     WindowDelegate delegate(Face::Online, host, service, opener);
-    EXPECT_EQ(delegate.decide_new_window("https://kart.example.no/hjelp"), host::Decision::Deny);
-    EXPECT_EQ(delegate.decide_new_window("javascript:alert(1)"), host::Decision::Deny);
+    EXPECT_EQ(delegate.decide_new_window("https://kart.example.no/hjelp", host::Trigger::User), host::Decision::Deny);
+    EXPECT_EQ(delegate.decide_new_window("javascript:alert(1)", host::Trigger::User), host::Decision::Deny);
     EXPECT_EQ(opener->opened, std::vector<std::string> { "https://kart.example.no/hjelp" });
 }
 

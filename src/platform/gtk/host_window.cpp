@@ -18,9 +18,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         std::string_view target = uri ? uri : "";
+        auto trigger = webkit_navigation_action_is_user_gesture(action) ? host::Trigger::User : host::Trigger::Page;
         auto verdict = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
-            ? window.delegate->decide_navigation(target)
-            : window.delegate->decide_new_window(target);
+            ? window.delegate->decide_navigation(target, trigger)
+            : window.delegate->decide_new_window(target, trigger);
         if (verdict == host::Decision::Allow)
             webkit_policy_decision_use(decision);
         else
