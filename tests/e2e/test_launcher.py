@@ -4,35 +4,13 @@ are read from the X server only."""
 import time
 import unittest
 
-from fake_service import FakeService
-from program import Program
-from x11_windows import Screen, press_keys
+from program_case import OFFLINE_TITLE, ONLINE_TITLE, ProgramCase
+from x11_windows import press_keys
 
-OFFLINE_TITLE = "Skarvel · Kart uten nett"
-ONLINE_TITLE = "Skarvel"
 USER_AGENT = "SkarvelDesktop/0.1.0-beta.5"
 
 
-class LauncherTest(unittest.TestCase):
-    def setUp(self):
-        self.screen = Screen()
-        self.addCleanup(self.screen.close)
-
-    def start(self, mode):
-        service = FakeService(mode)
-        self.addCleanup(service.stop)
-        program = Program()
-        self.addCleanup(program.stop)
-        return service, program
-
-    def wait_until(self, condition, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return True
-            time.sleep(0.1)
-        return False
-
+class LauncherTest(ProgramCase):
     def offline_only(self):
         return bool(self.screen.mapped_windows_titled(OFFLINE_TITLE)) and not self.screen.windows_titled(ONLINE_TITLE)
 

@@ -5,28 +5,15 @@ import subprocess
 import time
 import unittest
 
-from fake_service import FakeService
-from program import PROGRAM, Program
-from x11_windows import Screen, press_keys
+from program import PROGRAM
+from program_case import OFFLINE_TITLE, ONLINE_TITLE, ProgramCase
+from x11_windows import press_keys
 
-OFFLINE_TITLE = "Skarvel · Kart uten nett"
-ONLINE_TITLE = "Skarvel"
 CALLBACK_LINK = "skarvel://auth/callback?code=abc&next=%2Fkart%3F__skarvel_desktop%3D1"
 CALLBACK_PATH = "/auth/callback?code=abc&next=%2Fkart%3F__skarvel_desktop%3D1"
 
 
-class LinksTest(unittest.TestCase):
-    def setUp(self):
-        self.screen = Screen()
-        self.addCleanup(self.screen.close)
-
-    def start(self, mode="healthy", args=()):
-        service = FakeService(mode)
-        self.addCleanup(service.stop)
-        program = Program(args=args)
-        self.addCleanup(program.stop)
-        return service, program
-
+class LinksTest(ProgramCase):
     def second_start(self, program, *args):
         """Another start of the program in the same session; it must hand over and end with 0."""
         started = time.monotonic()
@@ -34,14 +21,6 @@ class LinksTest(unittest.TestCase):
                                   capture_output=True, text=True)
         self.assertEqual(finished.returncode, 0, finished.stderr)
         self.assertLess(time.monotonic() - started, 5)
-
-    def wait_until(self, condition, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return True
-            time.sleep(0.1)
-        return False
 
     def test_callback_link_opens_the_sign_in_page_once(self):
         service, program = self.start(args=[CALLBACK_LINK])

@@ -9,9 +9,9 @@ import time
 import unittest
 
 from program import APPLICATION_ID, Program
+from program_case import OFFLINE_TITLE
 from x11_windows import Screen
 
-OFFLINE_TITLE = "Skarvel · Kart uten nett"
 ARTIFACTS = pathlib.Path(__file__).resolve().parents[2] / "build" / "e2e-artifacts"
 
 
