@@ -172,14 +172,16 @@ Result<void> FakeWebviewHost::set_page_handlers(std::string_view label, std::sha
     return {};
 }
 
-void FakeWebviewHost::choose_file_to_open(host::FileDialogOptions, host::FileChosen done)
+void FakeWebviewHost::choose_file_to_open(host::FileDialogOptions options, host::FileChosen done)
 {
-    done(std::nullopt);
+    dialogs_shown.push_back(std::move(options));
+    done(chosen_file);
 }
 
-void FakeWebviewHost::choose_file_to_save(host::FileDialogOptions, host::FileChosen done)
+void FakeWebviewHost::choose_file_to_save(host::FileDialogOptions options, host::FileChosen done)
 {
-    done(std::nullopt);
+    dialogs_shown.push_back(std::move(options));
+    done(chosen_file);
 }
 
 Result<std::filesystem::path> FakeWebviewHost::data_directory() const

@@ -70,6 +70,9 @@ public:
     // Failure switches.
     std::set<std::string, std::less<>> failing_operations;
     bool refuse_posts = false;
+    // What the file dialogs answer (none: the user closes them), and every dialog shown.
+    std::optional<std::filesystem::path> chosen_file;
+    std::vector<host::FileDialogOptions> dialogs_shown;
     // What `data_directory` answers; none makes it fail.
     std::optional<std::filesystem::path> data_directory_path;
     bool destroy_lingers = false;

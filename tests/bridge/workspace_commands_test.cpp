@@ -1,0 +1,164 @@
+#include "bridge/command_bridge.h"
+#include "bridge/workspace_commands.h"
+
+#include "../launcher/fake_webview_host.h"
+#include "mbtiles/library_state.h"
+#include "mbtiles/tile_lanes.h"
+#include "mbtiles_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+namespace skarvel::bridge {
+namespace {
+
+class Answer final : public host::CommandReply {
+public:
+    void succeed(std::string json) override { finish("ok:" + json); }
+    void fail(std::string message) override { finish("error:" + message); }
+
+    bool ready()
+    {
+        std::lock_guard lock(mutex_);
+        return text_.has_value();
+    }
+    std::string wait()
+    {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return text_.has_value(); });
+        return *text_;
+    }
+
+private:
+    void finish(std::string text)
+    {
+        std::lock_guard lock(mutex_);
+        text_ = std::move(text);
+        arrived_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::optional<std::string> text_;
+};
+
+class FixedLauncher final : public LauncherCommands {
+public:
+    Result<std::string> status_json() override { return std::string(R"({"mode":"loading","reason":null})"); }
+    Result<std::string> diagnostics_json() override { return failure("Feilsøkingsinfo kunne ikke leses."); }
+    Result<std::string> snapshot_json() override { return std::string("null"); }
+    Result<void> request_online() override { return failure("Vent litt og prøv igjen."); }
+};
+
+constexpr auto workspace_gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1"><trk><name>Hvaler</name><trkseg><trkpt lat="59.1" lon="10.9"></trkpt></trkseg></trk></gpx>
+)";
+
+class WorkspaceCommandsTest : public testing::Test {
+protected:
+    WorkspaceCommandsTest()
+    {
+        library_ = *pack::open_library(data_.path());
+        bridge_.emplace(workspace_commands({
+                            .host = host_,
+                            .runtime = runtime_,
+                            .library = library_,
+                            .lanes = std::make_shared<pack::TileLanes>(),
+                            .launcher = std::make_shared<FixedLauncher>(),
+                        }),
+            runtime_, [](std::string_view url) { return url == "skarvel-app://localhost/index.html"; });
+    }
+
+    // Calls a command the way the page does; dialogs run as jobs on the scripted main thread.
+    std::string call(std::string command, nlohmann::json arguments = nlohmann::json::object())
+    {
+        auto answer = std::make_shared<Answer>();
+        bridge_->handle({ "offline", "skarvel-app://localhost/index.html", std::move(command), arguments.dump() }, answer);
+        while (!answer->ready()) {
+            if (host_.waiting_jobs() > 0)
+                host_.run_one_job();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return answer->wait();
+    }
+
+    pack::testing::TempDir data_;
+    pack::testing::TempDir elsewhere_;
+    launcher::testing::FakeWebviewHost host_;
+    AsyncRuntime runtime_ { 2, 8 };
+    std::shared_ptr<pack::LibraryState> library_;
+    std::optional<CommandBridge> bridge_;
+};
+
+TEST_F(WorkspaceCommandsTest, TheEightCommandsWithTheirPermissions)
+{
+    EXPECT_EQ(bridge_->granted_permissions(),
+        (std::vector<std::string_view> { "allow-launcher-status", "allow-startup-diagnostics",
+            "allow-get-offline-snapshot", "allow-open-online", "allow-list-packs", "allow-import-pack",
+            "allow-read-tile", "allow-save-gpx" }));
+    EXPECT_EQ(call("launcher_status"), R"(ok:{"mode":"loading","reason":null})");
+    EXPECT_EQ(call("startup_diagnostics"), "error:Feilsøkingsinfo kunne ikke leses.");
+    EXPECT_EQ(call("get_offline_snapshot"), "ok:null");
+    EXPECT_EQ(call("open_online"), "error:Vent litt og prøv igjen.");
+}
+
+TEST_F(WorkspaceCommandsTest, ImportedPackIsListedAndItsTilesRead)
+{
+    EXPECT_EQ(call("import_pack"), "ok:null");
+    ASSERT_EQ(host_.dialogs_shown.size(), 1u);
+    EXPECT_EQ(host_.dialogs_shown[0].title, "Importer rasterkart (MBTiles)");
+    EXPECT_EQ(host_.dialogs_shown[0].filter_name, "Rasterkart · MBTiles");
+    EXPECT_EQ(host_.dialogs_shown[0].extension, "mbtiles");
+    EXPECT_EQ(call("list_packs"), "ok:[]");
+
+    auto chosen = elsewhere_.path() / "Oslofjorden.MBTiles";
+    pack::testing::write_mbtiles(chosen, {});
+    host_.chosen_file = chosen;
+    auto imported = call("import_pack");
+    ASSERT_TRUE(imported.starts_with("ok:")) << imported;
+    auto pack = nlohmann::json::parse(imported.substr(3));
+    EXPECT_EQ(pack["name"], "Testkart");
+
+    auto listed = nlohmann::json::parse(call("list_packs").substr(3));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], pack);
+
+    auto tile = call("read_tile", { { "packId", pack["id"] }, { "z", 0 }, { "x", 0 }, { "y", 0 } });
+    ASSERT_TRUE(tile.starts_with("ok:")) << tile;
+    EXPECT_EQ(nlohmann::json::parse(tile.substr(3))["mime"], "image/png");
+    EXPECT_EQ(call("read_tile", { { "packId", pack["id"] }, { "z", 1 }, { "x", 0 }, { "y", 1 } }), "ok:null");
+    EXPECT_EQ(call("read_tile", { { "packId", pack["id"] }, { "z", 0 }, { "x", 0 }, { "y", 1 } }), "error:Ugyldig kartkoordinat.");
+
+    host_.chosen_file = elsewhere_.path() / "notes.txt";
+    EXPECT_EQ(call("import_pack"), "error:Velg en MBTiles-fil (.mbtiles).");
+}
+
+TEST_F(WorkspaceCommandsTest, GpxIsCheckedBeforeTheDialogAndWrittenExactly)
+{
+    EXPECT_EQ(call("save_gpx", { { "name", "Tur" }, { "content", "<kml/>" } }).substr(0, 6), "error:");
+    EXPECT_TRUE(host_.dialogs_shown.empty());
+
+    EXPECT_EQ(call("save_gpx", { { "name", "Tur til Hvaler.gpx" }, { "content", workspace_gpx } }), "ok:false");
+    ASSERT_EQ(host_.dialogs_shown.size(), 1u);
+    EXPECT_EQ(host_.dialogs_shown[0].title, "Eksporter tur som GPX");
+    EXPECT_EQ(host_.dialogs_shown[0].filter_name, "GPX-spor");
+    EXPECT_EQ(host_.dialogs_shown[0].extension, "gpx");
+    EXPECT_EQ(host_.dialogs_shown[0].proposed_name, "Skarvel-Tur til Hvaler.gpx");
+
+    auto target = elsewhere_.path() / "hvaler.gpx";
+    host_.chosen_file = target;
+    EXPECT_EQ(call("save_gpx", { { "name", "Tur til Hvaler.gpx" }, { "content", workspace_gpx } }), "ok:true");
+    std::ifstream written(target, std::ios::binary);
+    std::stringstream content;
+    content << written.rdbuf();
+    EXPECT_EQ(content.str(), workspace_gpx);
+}
+
+}
+}
