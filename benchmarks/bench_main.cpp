@@ -40,6 +40,12 @@ std::vector<Ratio>& ratios()
 // run disturbed by other work on the machine does not decide the figure.
 class FigureCollector : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes, which would otherwise run into the summary lines printed after it.
+    FigureCollector()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
