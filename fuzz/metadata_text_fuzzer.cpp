@@ -3,7 +3,7 @@
 // cleaning's character limit.
 #include "mbtiles/bounds.h"
 #include "mbtiles/clean_text.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace {
 
 bool is_clean(std::string_view text, std::size_t limit)
 {
+    using namespace skarvel;
     using namespace skarvel::pack;
     if (!is_valid_utf8(text) || count_scalar_values(text) > limit || trim_unicode_white_space(text) != text)
         return false;
@@ -30,6 +31,7 @@ bool is_clean(std::string_view text, std::size_t limit)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace skarvel;
     using namespace skarvel::pack;
     if (size == 0)
         return 0;

@@ -2,7 +2,7 @@
 // written and read again unchanged, and the checks of a catalogue load must not fault on it.
 #include "mbtiles/bounds.h"
 #include "mbtiles/pack_json.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace skarvel;
     using namespace skarvel::pack;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto pack = parse_pack_json(text);

@@ -3,7 +3,7 @@
 // table, metadata, index and tile checks. An accepted pack must hold the record's invariants.
 #include "mbtiles/bounds.h"
 #include "mbtiles/pack_json.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 #include "mbtiles/validate_pack.h"
 
 #include <unistd.h>
@@ -37,6 +37,7 @@ const std::filesystem::path& scratch()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace skarvel;
     using namespace skarvel::pack;
     const auto file = scratch() / "pack.pending";
     {

@@ -1,43 +1,16 @@
 #include "gpx/xml_characters.h"
 
+#include "core/unicode_text.h"
+
 namespace skarvel::gpx {
 
 Utf8Char decode_utf8(std::string_view text, std::size_t at)
 {
-    constexpr Utf8Char malformed { 0, 0 };
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80)
-        return { lead, 1 };
-
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return malformed;
-    }
-    if (text.size() - at < length)
-        return malformed;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto continuation = static_cast<unsigned char>(text[at + i]);
-        if ((continuation & 0xC0) != 0x80)
-            return malformed;
-        value = (value << 6) | (continuation & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return malformed;
-    return { value, length };
+    std::size_t position = at;
+    auto value = next_scalar_value(text, position);
+    if (!value)
+        return { 0, 0 };
+    return { *value, position - at };
 }
 
 bool is_xml_text(std::string_view text)

@@ -1,6 +1,6 @@
 #include "mbtiles/bounds.h"
 
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "mbtiles/clean_text.h"
 
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 namespace skarvel::pack {
 

@@ -6,7 +6,7 @@
 #include "mbtiles/import_paths.h"
 #include "mbtiles/list_library.h"
 #include "mbtiles/load_pack.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "mbtiles/load_pack.h"
 #include "mbtiles/pack_json.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <algorithm>
 #include <filesystem>

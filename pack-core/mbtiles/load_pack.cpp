@@ -5,7 +5,7 @@
 #include "mbtiles/pack_id.h"
 #include "mbtiles/pack_json.h"
 #include "mbtiles/tile_address.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 #include "mbtiles/unique_fd.h"
 
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include "mbtiles/sniff_tile.h"
 #include "mbtiles/sql_statement.h"
 #include "mbtiles/tile_address.h"
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <algorithm>
 #include <chrono>

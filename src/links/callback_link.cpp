@@ -1,6 +1,7 @@
 #include "links/callback_link.h"
 
 #include "core/form_urlencoded.h"
+#include "core/unicode_text.h"
 #include "core/url_utf8.h"
 
 #include <algorithm>
@@ -13,14 +14,7 @@ namespace {
 // Controls including the space (U+0000–U+0020, U+007F–U+009F) and Unicode white space.
 bool is_control_or_white_space(char32_t c)
 {
-    if (c <= 0x20 || (c >= 0x7F && c <= 0x9F))
-        return true;
-    switch (c) {
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
+    return c <= 0x20 || (c >= 0x7F && c <= 0x9F) || is_unicode_white_space(c);
 }
 
 // Also false for text that is not UTF-8 at all: it cannot be a link.

@@ -11,7 +11,7 @@ bool is_bounded_text(std::string_view text, std::size_t max_characters)
     bool acceptable = for_each_scalar(text, [&](char32_t scalar) {
         if (is_control(scalar) || ++characters > max_characters)
             return false;
-        has_visible = has_visible || !is_white_space(scalar);
+        has_visible = has_visible || !is_unicode_white_space(scalar);
         return true;
     });
     return acceptable && has_visible;

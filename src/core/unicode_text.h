@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-namespace skarvel::pack {
+namespace skarvel {
 
-// UTF-8 helpers for text that comes out of MBTiles files and catalogue files. Valid means the
-// strict form: shortest encodings only, no surrogates, nothing above U+10FFFF.
+// UTF-8 helpers for text from outside: MBTiles and catalogue files, page messages, links, GPX.
+// Valid means the strict form: shortest encodings only, no surrogates, nothing above U+10FFFF.
 
 bool is_valid_utf8(std::string_view text);
 

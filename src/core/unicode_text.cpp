@@ -1,8 +1,8 @@
-#include "mbtiles/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <cstdint>
 
-namespace skarvel::pack {
+namespace skarvel {
 
 std::optional<char32_t> next_scalar_value(std::string_view text, std::size_t& position)
 {
