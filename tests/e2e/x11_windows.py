@@ -1,5 +1,6 @@
 """Reads and drives top-level X11 windows of the program with the standard X protocol only."""
 
+import subprocess
 import time
 
 from Xlib import X, display, protocol
@@ -75,6 +76,4 @@ class Screen:
 def press_keys(keys):
     """Types a key combination through the X server's test extension, as a user's keyboard would,
     into the window under the pointer (there is no window manager to move the focus)."""
-    import subprocess
-
     subprocess.run(["xdotool", "mousemove", "640", "400", "key", keys], check=True)
