@@ -1,51 +1,24 @@
 #include "bridge/command_bridge.h"
 
+#include "recording_reply.h"
+
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
 namespace skarvel::bridge {
 namespace {
 
-class RecordingReply final : public host::CommandReply {
-public:
-    void succeed(std::string json) override { finish("ok:" + json); }
-    void fail(std::string message) override { finish("error:" + message); }
-
-    std::string wait()
-    {
-        std::unique_lock lock(mutex_);
-        answered_.wait(lock, [&] { return answer_.has_value(); });
-        return *answer_;
-    }
-    bool answered()
-    {
-        std::lock_guard lock(mutex_);
-        return answer_.has_value();
-    }
-
-private:
-    void finish(std::string answer)
-    {
-        std::lock_guard lock(mutex_);
-        answer_ = std::move(answer);
-        answered_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    std::optional<std::string> answer_;
-};
+using testing::RecordingReply;
 
 bool is_local(std::string_view url)
 {
     return url.starts_with("skarvel-app://localhost/");
 }
 
-class CommandBridgeTest : public testing::Test {
+class CommandBridgeTest : public ::testing::Test {
 protected:
     CommandBridgeTest()
         : bridge_(commands(), runtime_, is_local)

@@ -5,47 +5,17 @@
 #include "mbtiles/library_state.h"
 #include "mbtiles/tile_lanes.h"
 #include "mbtiles_fixture.h"
+#include "recording_reply.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 
 namespace skarvel::bridge {
 namespace {
-
-class Answer final : public host::CommandReply {
-public:
-    void succeed(std::string json) override { finish("ok:" + json); }
-    void fail(std::string message) override { finish("error:" + message); }
-
-    bool ready()
-    {
-        std::lock_guard lock(mutex_);
-        return text_.has_value();
-    }
-    std::string wait()
-    {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return text_.has_value(); });
-        return *text_;
-    }
-
-private:
-    void finish(std::string text)
-    {
-        std::lock_guard lock(mutex_);
-        text_ = std::move(text);
-        arrived_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::optional<std::string> text_;
-};
 
 class FixedLauncher final : public LauncherCommands {
 public:
@@ -59,7 +29,7 @@ constexpr auto workspace_gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
 <gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1"><trk><name>Hvaler</name><trkseg><trkpt lat="59.1" lon="10.9"></trkpt></trkseg></trk></gpx>
 )";
 
-class WorkspaceCommandsTest : public testing::Test {
+class WorkspaceCommandsTest : public ::testing::Test {
 protected:
     WorkspaceCommandsTest()
     {
@@ -77,9 +47,9 @@ protected:
     // Calls a command the way the page does; dialogs run as jobs on the scripted main thread.
     std::string call(std::string command, nlohmann::json arguments = nlohmann::json::object())
     {
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<testing::RecordingReply>();
         bridge_->handle({ "offline", "skarvel-app://localhost/index.html", std::move(command), arguments.dump() }, answer);
-        while (!answer->ready()) {
+        while (!answer->answered()) {
             if (host_.waiting_jobs() > 0)
                 host_.run_one_job();
             else
