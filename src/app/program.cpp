@@ -34,12 +34,6 @@ private:
     std::shared_ptr<launcher::Launcher> launcher_;
 };
 
-bool is_local_page(std::string_view url_text)
-{
-    auto url = Url::parse(url_text);
-    return url && links::is_local_url(*url);
-}
-
 }
 
 void handle_deep_link(std::string_view text, launcher::Launcher& launcher, const links::ServiceOrigin& service)
@@ -99,7 +93,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
             .lanes = program.tile_lanes,
             .launcher = std::make_shared<LauncherCommandsOf>(program.launcher),
         }),
-        inputs.runtime, is_local_page);
+        inputs.runtime, [](std::string_view url) { return links::is_local_url(url); });
     register_commands(program.commands);
 
     program.launcher->record(launcher::Phase::Boot);

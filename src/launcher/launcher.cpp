@@ -3,7 +3,6 @@
 #include "core/build_config.h"
 #include "links/callback_hash.h"
 #include "launcher/connectivity_probe.h"
-#include "launcher/service_urls.h"
 #include "launcher/startup_diagnostics.h"
 #include "launcher/window_settings.h"
 #include "page_bridge/offline_snapshot_json.h"
@@ -274,7 +273,7 @@ void Launcher::handle_connection_lost(std::uint64_t generation)
     bool at_root = false;
     if (windows_.exists(online_window_label)) {
         auto url = windows_.online_url();
-        at_root = url && is_service_root_text(*url, config_.service);
+        at_root = url && links::is_service_root(*url, config_.service);
     }
     bool keep_online;
     {
@@ -437,7 +436,8 @@ void Launcher::on(const BeginNavigation& request)
             (*state)->armed_callback = pending;
             url = pending->href();
         } else {
-            url = service_root_text(config_.service);
+            if (auto root = links::service_root(config_.service))
+                url = root->href();
         }
     }
     if (!url || !windows_.navigate_online(*url))

@@ -1,6 +1,5 @@
 #include "launcher/online_page_handlers.h"
 
-#include "launcher/service_urls.h"
 #include "launcher/window_settings.h"
 #include "page_bridge/page_message.h"
 
@@ -27,7 +26,7 @@ void OnlinePageHandlers::navigation_starting(std::uint64_t navigation_id)
 void OnlinePageHandlers::navigation_completed(std::uint64_t navigation_id, bool success, std::int32_t web_error_status)
 {
     auto url = host_.current_url(online_window_label);
-    bool on_service_origin = url && is_service_url_text(*url, service_);
+    bool on_service_origin = url && links::is_service_url(*url, service_);
     (void)launcher_.dispatch(NavigationFinished{
         .generation = generation_,
         .navigation_id = navigation_id,

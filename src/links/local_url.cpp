@@ -14,4 +14,10 @@ bool is_local_url(const Url& url)
     return false;
 }
 
+bool is_local_url(std::string_view text)
+{
+    auto url = Url::parse(text);
+    return url && is_local_url(*url);
+}
+
 }

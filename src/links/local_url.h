@@ -21,4 +21,7 @@ inline constexpr std::string_view local_http_host = "skarvel.localhost";
 // (case included).
 bool is_local_url(const Url& url);
 
+// The same for URL text: false when `text` does not parse.
+bool is_local_url(std::string_view text);
+
 }

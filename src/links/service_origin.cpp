@@ -29,4 +29,16 @@ bool is_service_url(const Url& url, const ServiceOrigin& origin)
         && url.port_or_default() == origin.port && url.username().empty() && url.password().empty();
 }
 
+bool is_service_url(std::string_view text, const ServiceOrigin& origin)
+{
+    auto url = Url::parse(text);
+    return url && is_service_url(*url, origin);
+}
+
+bool is_service_root(std::string_view text, const ServiceOrigin& origin)
+{
+    auto url = Url::parse(text);
+    return url && is_service_url(*url, origin) && url->path() == "/";
+}
+
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skarvel::links {
 
@@ -26,5 +27,11 @@ std::optional<Url> service_root(const ServiceOrigin& origin);
 // service's port (written or, for port 443, left out), no user name and no password. Paths and
 // queries are not restricted.
 bool is_service_url(const Url& url, const ServiceOrigin& origin);
+
+// The same for URL text: false when `text` does not parse.
+bool is_service_url(std::string_view text, const ServiceOrigin& origin);
+
+// `text` parses as a URL on the service origin whose path is exactly "/".
+bool is_service_root(std::string_view text, const ServiceOrigin& origin);
 
 }

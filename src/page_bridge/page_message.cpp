@@ -1,6 +1,5 @@
 #include "page_bridge/page_message.h"
 
-#include "core/url.h"
 #include "page_bridge/utf8.h"
 
 namespace skarvel::page_bridge {
@@ -9,13 +8,10 @@ namespace {
 
 bool is_acceptable_source(std::string_view source_url, const links::ServiceOrigin& origin)
 {
-    if (source_url.size() > max_source_url_bytes)
-        return false;
     bool clean = for_each_scalar(source_url, [](char32_t scalar) { return !is_control(scalar); });
     if (!clean)
         return false;
-    auto url = Url::parse(source_url);
-    return url && links::is_service_url(*url, origin);
+    return links::is_service_url(source_url, origin);
 }
 
 }

@@ -10,10 +10,6 @@ namespace skarvel::gtk {
 
 namespace {
 
-// WebView2 measures these in UTF-16 code units; UTF-8 bytes are never fewer.
-constexpr std::size_t max_source_bytes = 24576 * 3;
-constexpr std::size_t max_message_bytes = 524288 * 3;
-
 void on_page_message(WebKitUserContentManager*, JSCValue* value, gpointer data)
 {
     auto& window = *static_cast<HostWindow*>(data);
@@ -25,16 +21,14 @@ void on_page_message(WebKitUserContentManager*, JSCValue* value, gpointer data)
     if (!envelope.is_object() || envelope.value("token", "") != window.page_message_token)
         return;
 
+    // Size, source and content checks are the launcher's (page_bridge/page_message.h).
     const char* source = webkit_web_view_get_uri(window.webview);
-    if (!source || std::string_view(source).size() > max_source_bytes)
+    if (!source)
         return;
     auto message = envelope.find("message");
     std::optional<std::string> body;
-    if (message != envelope.end() && message->is_string()) {
+    if (message != envelope.end() && message->is_string())
         body = message->get<std::string>();
-        if (body->size() > max_message_bytes)
-            return;
-    }
     window.page_handlers->page_message(source, body ? std::optional<std::string_view>(*body) : std::nullopt);
 }
 
