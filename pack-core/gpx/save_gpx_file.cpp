@@ -1,5 +1,6 @@
 #include "gpx/save_gpx_file.h"
 
+#include "core/unique_fd.h"
 #include "core/uuid.h"
 #include "gpx/check_gpx.h"
 
@@ -20,32 +21,6 @@ constexpr std::string_view no_directory = "Ugyldig sted for GPX-eksporten.";
 constexpr std::string_view cannot_create = "GPX-filen kunne ikke lagres på det valgte stedet.";
 constexpr std::string_view cannot_write = "GPX-filen kunne ikke lagres. Kontroller ledig plass.";
 constexpr std::string_view cannot_replace = "GPX-filen kunne ikke lagres. Den eksisterende filen er beholdt.";
-
-// Owns an open file descriptor; close() reports the error that close(2) may deliver late.
-class OpenFile {
-public:
-    explicit OpenFile(int descriptor)
-        : descriptor_(descriptor)
-    {
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-
-    int get() const { return descriptor_; }
-
-    bool close()
-    {
-        return ::close(std::exchange(descriptor_, -1)) == 0;
-    }
-
-private:
-    int descriptor_;
-};
 
 // Deletes the temporary file it names unless the save has moved it into place.
 class TemporaryFileRemoval {
@@ -113,7 +88,7 @@ Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view
     if (descriptor < 0)
         return failure(std::string(cannot_create));
     TemporaryFileRemoval removal(temporary);
-    OpenFile file(descriptor);
+    UniqueFd file(descriptor);
     if (!write_all(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
         return failure(std::string(cannot_write));
     if (::rename(temporary.c_str(), target.c_str()) != 0)

@@ -2,7 +2,7 @@
 
 #include "mbtiles/load_pack.h"
 #include "mbtiles/pack_json.h"
-#include "mbtiles/unique_fd.h"
+#include "core/unique_fd.h"
 #include "mbtiles/validate_pack.h"
 
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include "mbtiles/pack_json.h"
 #include "mbtiles/tile_address.h"
 #include "core/unicode_text.h"
-#include "mbtiles/unique_fd.h"
+#include "core/unique_fd.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -24,8 +24,8 @@ public:
     FakeServiceProcess& operator=(const FakeServiceProcess&) = delete;
 
     std::uint16_t port() const { return port_; }
-    // The test CA that signed the service's certificate.
-    std::filesystem::path ca_path() const { return directory_ / "cert" / "ca.pem"; }
+    // The service's self-signed certificate, the one to trust.
+    std::filesystem::path ca_path() const { return directory_ / "cert" / "server.pem"; }
 
     // Switches the behaviour; takes effect for the next request (and within 50 ms for "down").
     void set_mode(const std::string& mode);

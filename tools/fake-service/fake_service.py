@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """A stand-in for the online service, for tests on the loopback address.
 
-It serves HTTPS on 127.0.0.1 with a certificate for "localhost" and 127.0.0.1 that a throw-away
-test CA signed, and answers "/", "/desktop-connectivity.json" and "/auth/callback". Its behaviour
+It serves HTTPS on 127.0.0.1 with a throw-away self-signed certificate for "localhost" and
+127.0.0.1, and answers "/", "/desktop-connectivity.json" and "/auth/callback". Its behaviour
 can be switched while it runs, and it keeps a record of every request it saw.
 
     fake_service.py make-cert DIR
-        Writes DIR/ca.pem (the CA to trust), DIR/server.pem and DIR/server.key.
+        Writes DIR/server.pem (self-signed; the certificate to trust) and DIR/server.key.
 
     fake_service.py serve (--cert-dir DIR | --cert PEM --key PEM) --state-dir STATE [--port N]
                           [--mode M] [--max-seconds S]
@@ -77,28 +77,20 @@ CALLBACK_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\
 
 
 def make_cert(directory):
+    """One self-signed certificate for localhost and 127.0.0.1, also marked as a CA: WebKit trusts
+    a single server certificate for a host, and the native probe takes the same file as its trust
+    anchor. Kept when it exists already."""
+    certificate, key = os.path.join(directory, "server.pem"), os.path.join(directory, "server.key")
+    if all(os.path.exists(path) and os.path.getsize(path) for path in (certificate, key)):
+        return
     os.makedirs(directory, exist_ok=True)
-
-    def openssl(*arguments):
-        subprocess.run(["openssl", *arguments], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    key_options = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    ca_key, ca_cert = os.path.join(directory, "ca.key"), os.path.join(directory, "ca.pem")
-    server_key, server_cert = os.path.join(directory, "server.key"), os.path.join(directory, "server.pem")
-    request = os.path.join(directory, "server.csr")
-    extensions = os.path.join(directory, "server.ext")
-    openssl("req", "-x509", *key_options, "-keyout", ca_key, "-out", ca_cert, "-days", "2",
-            "-subj", "/CN=Skarvel test CA",
-            "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    openssl("req", *key_options, "-keyout", server_key, "-out", request, "-subj", "/CN=localhost")
-    with open(extensions, "w", encoding="ascii") as file:
-        file.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n"
-                   "basicConstraints=critical,CA:FALSE\n"
-                   "keyUsage=critical,digitalSignature\n"
-                   "extendedKeyUsage=serverAuth\n")
-    openssl("x509", "-req", "-in", request, "-CA", ca_cert, "-CAkey", ca_key, "-CAcreateserial",
-            "-out", server_cert, "-days", "2", "-extfile", extensions)
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+         "-keyout", key, "-out", certificate, "-days", "30", "-subj", "/CN=localhost",
+         "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+         "-addext", "basicConstraints=critical,CA:TRUE",
+         "-addext", "keyUsage=critical,digitalSignature,keyCertSign"],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def write_atomically(path, text):

@@ -1,8 +1,8 @@
-#include "mbtiles/unique_fd.h"
+#include "core/unique_fd.h"
 
 #include <unistd.h>
 
-namespace skarvel::pack {
+namespace skarvel {
 
 UniqueFd::~UniqueFd()
 {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace skarvel::pack {
+namespace skarvel {
 
 // Owns a POSIX file descriptor and closes it when it goes away.
 class UniqueFd {
