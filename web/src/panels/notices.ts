@@ -1,0 +1,4 @@
+export type NoticeKind = 'success' | 'error' | 'info';
+
+/** Replaces the workspace's one notice. */
+export type ShowNotice = (kind: NoticeKind, text: string) => void;
