@@ -1,3 +1,4 @@
+import './panels.css';
 import { useState, type FormEvent } from 'react';
 import { entryFromMeasure, readBoatForm, type BoatFormEntries } from '../boat/readBoatForm';
 import { formatDecimal } from '../routes/routeDistance';

@@ -1,3 +1,4 @@
+import './panels.css';
 import { useEffect, useRef, useState } from 'react';
 import { invoke, isDesktopHost } from '../desktop';
 import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';

@@ -1,3 +1,4 @@
+import './panels.css';
 import { useMemo } from 'react';
 import { harborDataset } from '../harbors/harborDataset';
 import { kindLabel, type HarborPlace } from '../harbors/harborPlace';

@@ -1,3 +1,4 @@
+import './panels.css';
 import { isDesktopHost } from '../desktop';
 import { PLATFORM_NAME } from '../platformName';
 import { formatPackSize } from '../packs/formatPackSize';

@@ -1,3 +1,4 @@
+import './panels.css';
 import { LocateIcon } from './panelIcons';
 
 export interface PositionButtonProps {

@@ -1,3 +1,4 @@
+import './panels.css';
 import { useRef, type ChangeEvent } from 'react';
 import { exportRoute, GPX_EXPORT_MESSAGES } from '../gpx/exportRoute';
 import { importedNotice, importFailureText, importGpxFile } from '../gpx/importGpxFile';
