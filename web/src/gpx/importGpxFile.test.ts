@@ -1,10 +1,8 @@
-import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { GPX_IMPORT_MESSAGES, GPX_MAX_FILE_BYTES, importedNotice, importFailureText, importGpxFile, type ChosenFile } from './importGpxFile';
 import { GpxReadError } from './readGpx';
+import handheldLog from './fixtures/Hvaler 2025-07-12.gpx?raw';
 
-const handheldLog = readFileSync(resolve(__dirname, '../../../tests/browser/fixtures/Hvaler 2025-07-12.gpx'), 'utf8');
 
 function chosen(name: string, text: string, size = new TextEncoder().encode(text).length): ChosenFile & { reads: number } {
   const file = {
