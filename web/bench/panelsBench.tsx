@@ -9,6 +9,7 @@ import { harborDataset } from '../src/harbors/harborDataset';
 import type { HarborPlace } from '../src/harbors/harborPlace';
 import type { LibraryDocument } from '../src/panels/libraryTypes';
 import { HarborsPanel } from '../src/panels/HarborsPanel';
+import { matchHarbors } from '../src/harbors/matchHarbors';
 
 declare global {
   interface Window {
@@ -74,8 +75,20 @@ async function harbourKeystroke(): Promise<number> {
       await nextFrame();
     }
   }
+  const places = manyPlaces();
+  const scans: number[] = [];
+  for (let round = 0; round < 3; round += 1) {
+    for (const text of typed) {
+      const start = performance.now();
+      matchHarbors(places, text, false, new Set());
+      scans.push(performance.now() - start);
+    }
+  }
+  scanMs = median(scans.slice(typed.length));
   return median(times.slice(typed.length));
 }
+
+let scanMs = 0;
 
 function handheldLog(): string {
   const head = '<?xml version="1.0" encoding="UTF-8"?>\n<gpx xmlns="http://www.topografix.com/GPX/1/1" xmlns:gpxtpx="http://www.garmin.com/xmlschemas/TrackPointExtension/v1" creator="bench" version="1.1">\n<trk><name>Lang logg</name><trkseg>\n';
@@ -120,6 +133,7 @@ async function run() {
   const report = {
     harbour_search_vs_frame: keystrokeMs / FRAME_MS,
     harbour_keystroke_ms: keystrokeMs,
+    harbour_scan_ms: scanMs,
     gpx_import_vs_parse: gpx.ratio,
     gpx_points: gpx.points,
     gpx_bytes: gpx.bytes,

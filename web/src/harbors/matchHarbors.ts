@@ -14,16 +14,16 @@ export function normaliseQuery(searchText: string): string {
   return searchText.toLocaleLowerCase('nb-NO').trim();
 }
 
-const searchTexts = new WeakMap<HarborPlace, string>();
+const searchTexts = new WeakMap<readonly HarborPlace[], readonly string[]>();
 
-/** "name municipality" in "nb-NO" lower case, worked out once per place. */
-function searchTextOf(place: HarborPlace): string {
-  let text = searchTexts.get(place);
-  if (text === undefined) {
-    text = `${place.name} ${place.municipality ?? ''}`.toLocaleLowerCase('nb-NO');
-    searchTexts.set(place, text);
+/** Each place's "name municipality" in "nb-NO" lower case, worked out once per place list. */
+function searchTextsOf(places: readonly HarborPlace[]): readonly string[] {
+  let texts = searchTexts.get(places);
+  if (texts === undefined) {
+    texts = places.map((place) => `${place.name} ${place.municipality ?? ''}`.toLocaleLowerCase('nb-NO'));
+    searchTexts.set(places, texts);
   }
-  return text;
+  return texts;
 }
 
 export function matchHarbors(
@@ -33,11 +33,13 @@ export function matchHarbors(
   favouriteIds: ReadonlySet<string>,
 ): HarborMatches {
   const query = normaliseQuery(searchText);
+  const texts = searchTextsOf(places);
   const shown: HarborPlace[] = [];
   let count = 0;
-  for (const place of places) {
+  for (let index = 0; index < places.length; index += 1) {
+    const place = places[index]!;
     if (favouritesOnly && !favouriteIds.has(place.id)) continue;
-    if (query !== '' && !searchTextOf(place).includes(query)) continue;
+    if (query !== '' && !texts[index]!.includes(query)) continue;
     count += 1;
     if (shown.length < HARBOR_LIST_LIMIT) shown.push(place);
   }
