@@ -5,9 +5,10 @@ import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { importGpxFile } from '../src/gpx/importGpxFile';
-import { harborDataset } from '../src/harbors/harborDataset';
-import type { HarborPlace } from '../src/harbors/harborPlace';
-import type { LibraryDocument } from '../src/panels/libraryTypes';
+import type { HarbourPlace } from '../src/harbourPlace';
+import { HARBOUR_PLACES } from '../src/harbourPlaces';
+import type { LibraryDocument } from '../src/library/libraryDocument';
+import { WorkspaceContext, type WorkspaceApi } from '../src/workspace/WorkspaceContext';
 import { HarborsPanel } from '../src/panels/HarborsPanel';
 import { matchHarbors } from '../src/harbors/matchHarbors';
 
@@ -30,8 +31,8 @@ const library: LibraryDocument = {
   favorites: [],
 };
 
-function manyPlaces(): HarborPlace[] {
-  const source = harborDataset.places;
+function manyPlaces(): HarbourPlace[] {
+  const source = HARBOUR_PLACES;
   return Array.from({ length: PLACES }, (_, index) => {
     const place = source[index % source.length]!;
     return { ...place, id: `${place.id}#${index}`, name: `${place.name} ${index}` };
@@ -45,13 +46,25 @@ function median(values: number[]): number {
 
 let typeInto: (text: string) => void = () => {};
 
-function Bench({ places }: { places: HarborPlace[] }) {
+function Bench({ places }: { places: HarbourPlace[] }) {
   const [searchText, setSearchText] = useState('');
   typeInto = (text) => flushSync(() => setSearchText(text));
+  const workspace = {
+    library,
+    commitLibrary: () => true,
+    notify: () => {},
+    harbourPlaces: places,
+    searchText,
+    setSearchText,
+    favoritesOnly: false,
+    setFavoritesOnly: () => {},
+    selectedHarbour: null,
+    setSelectedHarbour: () => {},
+  } as unknown as WorkspaceApi;
   return (
-    <HarborsPanel library={library} commitLibrary={() => true} places={places} searchText={searchText}
-      onSearchTextChange={setSearchText} favoritesOnly={false} onFavoritesOnlyChange={() => {}}
-      selectedHarbor={null} onOpenHarbor={() => {}} showNotice={() => {}} />
+    <WorkspaceContext.Provider value={workspace}>
+      <HarborsPanel />
+    </WorkspaceContext.Provider>
   );
 }
 

@@ -16,7 +16,7 @@ describe('Header', () => {
     expect(brand.getAttribute('href')).toBe('#');
     expect(brand.textContent).toBe('SkarvelDESKTOP');
     expect(header.getByText('Oversiktskart uten nett')).toBeTruthy();
-    expect(header.getByText('Windows beta')).toBeTruthy();
+    expect(header.getByText('Linux beta')).toBeTruthy();
     expect(header.getByRole('button', { name: 'Om Skarvel og hjelp' })).toBeTruthy();
   });
 

@@ -1,7 +1,7 @@
 // The start-up diagnostics as the user copies them: the native answer checked against fixed sets,
 // then written as indented JSON.
 
-import { PAGE_VERSION } from '../pageVersion';
+import { PAGE_VERSION } from '../platform';
 
 const MODES = ['starting', 'loading', 'online', 'offline'];
 const REASONS = ['startup', 'manual', 'unreachable', 'load_failed', 'connection_lost'];

@@ -1,7 +1,7 @@
 // Exporting a stored route: the native save dialog inside the program, a download in a browser.
 
 import { invoke, isDesktopHost } from '../desktop';
-import type { StoredRoute } from '../panels/libraryTypes';
+import type { StoredRoute } from '../library/libraryDocument';
 import { exportFileName } from './gpxFileNames';
 import { writeGpx } from './writeGpx';
 

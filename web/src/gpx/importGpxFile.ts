@@ -1,11 +1,10 @@
 // Turning a chosen GPX file into a new stored route. Nothing is stored here: the caller commits.
 
-import type { StoredRoute } from '../panels/libraryTypes';
+import { MAX_ROUTES, type StoredRoute } from '../library/libraryDocument';
 import { importedRouteName } from './gpxFileNames';
 import { GpxReadError, readGpx, type GpxReading } from './readGpx';
 
 export const GPX_MAX_FILE_BYTES = 5_000_000;
-export const MAX_STORED_ROUTES = 100;
 
 export const GPX_IMPORT_MESSAGES = {
   tooLarge: 'GPX-filen er for stor. Maksimal størrelse er 5 MB.',
@@ -29,7 +28,7 @@ export interface ChosenFile {
 /** Reads the file into a new route, or throws an Error whose message is the text to show. */
 export async function importGpxFile(file: ChosenFile, storedRoutes: number, now: number): Promise<ImportedGpx> {
   if (file.size > GPX_MAX_FILE_BYTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooLarge);
-  if (storedRoutes >= MAX_STORED_ROUTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooManyRoutes);
+  if (storedRoutes >= MAX_ROUTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooManyRoutes);
   const reading = readGpx(await file.text());
   const route: StoredRoute = {
     id: crypto.randomUUID(),

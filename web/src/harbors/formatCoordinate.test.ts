@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { formatCoordinate } from './formatCoordinate';
-import { kindLabel, serviceScopeText, type HarborService } from './harborPlace';
+import type { HarbourService } from '../harbourPlace';
+import { kindLabel, serviceScopeText } from './placeTexts';
 
 describe('coordinate format', () => {
   it.each([
@@ -30,7 +31,7 @@ describe('place texts', () => {
     expect(kindLabel(kind)).toBe(label);
   });
 
-  const service = (scope: 'onsite' | 'nearby', distanceM: number | null): HarborService => ({
+  const service = (scope: 'onsite' | 'nearby', distanceM: number | null): HarbourService => ({
     type: 'food', label: 'Kafé', scope, distanceM, sourceUrl: '',
   });
   it.each([

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { HarborPlace } from './harborPlace';
+import type { HarbourPlace } from '../harbourPlace';
 import { HARBOR_LIST_LIMIT, matchHarbors } from './matchHarbors';
 
-function place(id: string, name: string, municipality: string | null = null): HarborPlace {
+function place(id: string, name: string, municipality: string | null = null): HarbourPlace {
   return {
     id, name, municipality, lat: 60, lng: 10, kind: 'marina', access: 'unknown', accessNote: '', services: [],
     website: null, source: 'OpenStreetMap', sourceUrl: '', sourceUpdatedAt: '2025-06-16T11:52:05Z',

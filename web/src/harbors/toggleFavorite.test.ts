@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { LibraryDocument } from '../panels/libraryTypes';
-import type { HarborPlace } from './harborPlace';
+import type { LibraryDocument } from '../library/libraryDocument';
+import type { HarbourPlace } from '../harbourPlace';
 import { toggledFavorite } from './toggleFavorite';
 
 const boat = { name: 'Min båt', speed: 6, draughtM: null, airDraftM: null, beamM: null, underKeelMarginM: 0.5, overheadMarginM: 1 };
@@ -10,7 +10,7 @@ const library = (favourites: number): LibraryDocument => ({
   routes: [],
   favorites: Array.from({ length: favourites }, (_, i) => ({ id: `osm:node/${i}`, name: `H${i}`, lat: 60, lng: 10 })),
 });
-const place = { id: 'osm:way/7', name: 'L'.repeat(90), lat: 59.9, lng: 10.7 } as HarborPlace;
+const place = { id: 'osm:way/7', name: 'L'.repeat(90), lat: 59.9, lng: 10.7 } as HarbourPlace;
 
 describe('favourite toggle', () => {
   it('appends at the end with the name cut to 80', () => {

@@ -3,16 +3,10 @@ import { useState, type FormEvent } from 'react';
 import { entryFromMeasure, readBoatForm, type BoatFormEntries } from '../boat/readBoatForm';
 import { formatDecimal } from '../routes/routeDistance';
 import { ClosingNote } from './ClosingNote';
-import type { BoatProfile, CommitLibrary, LibraryDocument } from './libraryTypes';
-import type { ShowNotice } from './notices';
+import type { BoatProfile } from '../library/libraryDocument';
+import { useWorkspace } from '../workspace/WorkspaceContext';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, DriveIcon, ShipIcon } from './panelIcons';
-
-export interface BoatPanelProps {
-  readonly library: LibraryDocument;
-  readonly commitLibrary: CommitLibrary;
-  readonly showNotice: ShowNotice;
-}
 
 function entriesFrom(boat: BoatProfile): BoatFormEntries {
   return {
@@ -31,7 +25,8 @@ const MEASURE_FIELDS = [
 ] as const;
 
 /** The boat profile form. Its entries start from the stored profile each time the panel opens. */
-export function BoatPanel({ library, commitLibrary, showNotice }: BoatPanelProps) {
+export function BoatPanel() {
+  const { library, commitLibrary, notify: showNotice } = useWorkspace();
   const [entries, setEntries] = useState<BoatFormEntries>(() => entriesFrom(library.boat));
   const [error, setError] = useState<string | null>(null);
   const [saved, setSaved] = useState(false);

@@ -2,7 +2,7 @@ import './panels.css';
 import { useEffect, useRef, useState } from 'react';
 import { invoke, isDesktopHost } from '../desktop';
 import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';
-import { PLATFORM_NAME } from '../platformName';
+import { PLATFORM_NAME } from '../platform';
 import { CheckIcon, CopyIcon } from './panelIcons';
 
 const FETCH_FAILED = 'Feilsøkingsinfo kunne ikke hentes akkurat nå. Du kan fortsatt bruke kartet.';

@@ -1,4 +1,4 @@
-import type { StoredRoute } from './libraryTypes';
+import type { StoredRoute } from '../library/libraryDocument';
 import { ChevronIcon, NoNetworkIcon, RouteIcon } from './panelIcons';
 import { distanceText } from './routeFigures';
 

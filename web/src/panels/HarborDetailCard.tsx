@@ -1,11 +1,12 @@
 import { formatCoordinate } from '../harbors/formatCoordinate';
-import { formatUpdatedDate, kindLabel, serviceScopeText, type HarborPlace } from '../harbors/harborPlace';
+import type { HarbourPlace } from '../harbourPlace';
+import { formatUpdatedDate, kindLabel, serviceScopeText } from '../harbors/placeTexts';
 import { AnchorIcon, CheckIcon, CrossIcon, StarIcon } from './panelIcons';
 
 const SERVICES_SHOWN = 6;
 
 export interface HarborDetailCardProps {
-  readonly place: HarborPlace;
+  readonly place: HarbourPlace;
   readonly favorite: boolean;
   readonly onClose: () => void;
   readonly onToggleFavorite: () => void;

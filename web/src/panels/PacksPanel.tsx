@@ -1,19 +1,15 @@
 import './panels.css';
-import { isDesktopHost } from '../desktop';
-import { PLATFORM_NAME } from '../platformName';
+import { PLATFORM_NAME } from '../platform';
 import { formatPackSize } from '../packs/formatPackSize';
-import type { Pack } from '../packs/packRecord';
+import { importChartPack } from '../packs/importChartPack';
+import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from './panelIcons';
 
-export interface PacksPanelProps {
-  readonly packs: readonly Pack[];
-  readonly selectedPackId: string | null;
-  readonly onSelectPack: (packId: string | null) => void;
-  readonly importing: boolean;
-  readonly onImport: () => void;
-}
+// Outside the component: an import goes on when the user changes tabs, and one started from an
+// earlier instance of the panel still blocks a second one.
+const importRunning = { current: false };
 
 function ShownState({ shown }: { shown: boolean }) {
   return (
@@ -25,7 +21,10 @@ function ShownState({ shown }: { shown: boolean }) {
 }
 
 /** The built-in overview map and the imported chart packs; import of a new one. */
-export function PacksPanel({ packs, selectedPackId, onSelectPack, importing, onImport }: PacksPanelProps) {
+export function PacksPanel() {
+  const workspace = useWorkspace();
+  const { packs, selectedPackId, selectPack: onSelectPack, importing, insideHost } = workspace;
+  const onImport = () => void importChartPack(workspace, importRunning);
   const overviewShown = selectedPackId === null;
   return (
     <div className="panel-content packs-panel">
@@ -90,7 +89,7 @@ export function PacksPanel({ packs, selectedPackId, onSelectPack, importing, onI
           <p className="muted">
             For deg som allerede har en kartfil med PNG- eller JPEG-fliser og rett til å bruke den. Egne kartfiler oppdateres ikke automatisk.
           </p>
-          {!isDesktopHost() && <p className="muted">{`Kartfiler importeres i den installerte ${PLATFORM_NAME}-appen.`}</p>}
+          {!insideHost && <p className="muted">{`Kartfiler importeres i den installerte ${PLATFORM_NAME}-appen.`}</p>}
         </div>
       </details>
 

@@ -13,7 +13,7 @@ export function PanelHeading({ kicker, title, children }: PanelHeadingProps) {
       <p className="panel-kicker">{kicker}</p>
       <h2 className="panel-title">
         {title}
-        <span className="accent-dot">.</span>
+        <span className="accent">.</span>
       </h2>
       <p className="panel-intro">{children}</p>
     </div>

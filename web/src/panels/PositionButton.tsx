@@ -1,15 +1,13 @@
-import './panels.css';
-import { LocateIcon } from './panelIcons';
+import { LocateIcon } from '../icons';
+import { usePositionFix } from '../position/usePositionFix';
+import { useWorkspace } from '../workspace/WorkspaceContext';
 
-export interface PositionButtonProps {
-  readonly locating: boolean;
-  readonly onLocate: () => void;
-}
-
-/** Asks the device for its position once; the map draws the fix. */
-export function PositionButton({ locating, onLocate }: PositionButtonProps) {
+/** The top bar's device-position button: one measurement on request; the map draws the fix. */
+export function PositionButton() {
+  const { locating } = useWorkspace();
+  const locate = usePositionFix();
   return (
-    <button type="button" className="secondary-button position-button" disabled={locating} onClick={onLocate}>
+    <button type="button" className="secondary-button" disabled={locating} onClick={locate}>
       <LocateIcon />
       {locating ? 'Henter posisjon…' : 'Enhetens posisjon'}
     </button>

@@ -1,4 +1,4 @@
-import type { StoredRoute } from './libraryTypes';
+import type { StoredRoute } from '../library/libraryDocument';
 import { BinIcon, ChevronIcon, DownloadIcon, RouteIcon } from './panelIcons';
 import { distanceText, pointCountText } from './routeFigures';
 

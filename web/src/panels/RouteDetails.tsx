@@ -1,5 +1,5 @@
 import { formatDecimal, formatTravelTime, routeDistanceNm } from '../routes/routeDistance';
-import type { StoredRoute } from './libraryTypes';
+import type { StoredRoute } from '../library/libraryDocument';
 import { NavigationIcon } from './panelIcons';
 
 export interface RouteDetailsProps {

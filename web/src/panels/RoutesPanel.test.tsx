@@ -1,7 +1,9 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import type { LibraryDocument, StoredRoute } from './libraryTypes';
+import type { LibraryDocument, StoredRoute } from '../library/libraryDocument';
+import { shownRouteOf } from '../routes/shownRoute';
+import { WorkspaceContext, type WorkspaceApi } from '../workspace/WorkspaceContext';
 import { RoutesPanel } from './RoutesPanel';
 
 const route = (id: string, name: string): StoredRoute => ({
@@ -14,15 +16,33 @@ const library: LibraryDocument = {
   favorites: [],
 };
 
+// The workspace as far as the routes panel uses it; a commit succeeds or fails as told.
 function Harness({ commits, showNotice }: { commits: boolean; showNotice: (kind: string, text: string) => void }) {
   const [current, setCurrent] = useState(library);
   const [selected, setSelected] = useState<string | null>('a');
   const [pending, setPending] = useState<string | null>(null);
+  const workspace = {
+    library: current,
+    commitLibrary: (next: LibraryDocument) => {
+      if (commits) setCurrent(next);
+      return commits;
+    },
+    notify: showNotice,
+    handoffRoute: null,
+    shownRoute: shownRouteOf(current.routes, selected, null),
+    selectedRouteId: selected,
+    setSelectedRouteId: setSelected,
+    setSelectedHarbour: () => {},
+    routePendingDeletion: pending,
+    setRoutePendingDeletion: setPending,
+    launcherStatus: { mode: 'offline', reason: null },
+    returnOnline: () => {},
+    selectTab: () => {},
+  } as unknown as WorkspaceApi;
   return (
-    <RoutesPanel library={current} commitLibrary={(next) => { if (commits) setCurrent(next); return commits; }}
-      handoffRoute={null} shownRoute={current.routes.find((r) => r.id === selected) ?? null} selectedRouteId={selected}
-      onSelectRoute={setSelected} pendingDeletionId={pending} onPendingDeletionChange={setPending} busy={false}
-      onOpenOnline={() => {}} onImported={() => {}} showNotice={showNotice} />
+    <WorkspaceContext.Provider value={workspace}>
+      <RoutesPanel />
+    </WorkspaceContext.Provider>
   );
 }
 

@@ -2,37 +2,21 @@ import './panels.css';
 import { useRef, type ChangeEvent } from 'react';
 import { exportRoute, GPX_EXPORT_MESSAGES } from '../gpx/exportRoute';
 import { importedNotice, importFailureText, importGpxFile } from '../gpx/importGpxFile';
+import { isBusy } from '../launcherStatus';
+import type { StoredRoute } from '../library/libraryDocument';
+import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
-import type { CommitLibrary, LibraryDocument, StoredRoute } from './libraryTypes';
-import type { ShowNotice } from './notices';
 import { PanelHeading } from './PanelHeading';
 import { UploadIcon } from './panelIcons';
 import { RouteCard } from './RouteCard';
 import { RouteDetails } from './RouteDetails';
 
-export interface RoutesPanelProps {
-  readonly library: LibraryDocument;
-  readonly commitLibrary: CommitLibrary;
-  readonly handoffRoute: StoredRoute | null;
-  /** The stored route, else the handoff route, else null. */
-  readonly shownRoute: StoredRoute | null;
-  readonly selectedRouteId: string | null;
-  /** Selects a stored route (null: none, so the handoff route shows) and clears the selected harbour. */
-  readonly onSelectRoute: (routeId: string | null) => void;
-  readonly pendingDeletionId: string | null;
-  readonly onPendingDeletionChange: (routeId: string | null) => void;
-  readonly busy: boolean;
-  readonly onOpenOnline: () => void;
-  /** A new route was stored: select it, clear the harbour, show this tab. */
-  readonly onImported: (routeId: string) => void;
-  readonly showNotice: ShowNotice;
-}
-
 /** Stored routes, the route handed over from the online chart, and GPX import and export. */
-export function RoutesPanel(props: RoutesPanelProps) {
-  const { library, handoffRoute, shownRoute, selectedRouteId, pendingDeletionId, showNotice } = props;
+export function RoutesPanel() {
+  const workspace = useWorkspace();
+  const { library, handoffRoute, shownRoute, selectedRouteId, routePendingDeletion: pendingDeletionId, notify: showNotice } = workspace;
   const fileInput = useRef<HTMLInputElement>(null);
   const importing = useRef(false);
   // An import reads the file before it commits; by then the library may have changed.
@@ -40,7 +24,13 @@ export function RoutesPanel(props: RoutesPanelProps) {
   latestLibrary.current = library;
 
   const routes = library.routes;
-  const shownAsHandoff = handoffRoute !== null && !routes.some((route) => route.id === selectedRouteId);
+  const shownAsHandoff = shownRoute?.isHandoff === true;
+
+  /** Shows a stored route (null: none, so the handoff route shows) in place of any opened harbour. */
+  function selectRoute(routeId: string | null) {
+    workspace.setSelectedRouteId(routeId);
+    workspace.setSelectedHarbour(null);
+  }
 
   async function onFileChosen(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;
@@ -50,8 +40,9 @@ export function RoutesPanel(props: RoutesPanelProps) {
     try {
       const { route, reading } = await importGpxFile(file, latestLibrary.current.routes.length, Date.now());
       const current = latestLibrary.current;
-      if (props.commitLibrary({ ...current, routes: [route, ...current.routes] })) {
-        props.onImported(route.id);
+      if (workspace.commitLibrary({ ...current, routes: [route, ...current.routes] })) {
+        selectRoute(route.id);
+        workspace.selectTab('routes');
         showNotice('success', importedNotice(reading));
       }
     } catch (failure) {
@@ -72,9 +63,9 @@ export function RoutesPanel(props: RoutesPanelProps) {
 
   function onRemove(route: StoredRoute) {
     const current = latestLibrary.current;
-    if (!props.commitLibrary({ ...current, routes: current.routes.filter((stored) => stored.id !== route.id) })) return;
-    if (selectedRouteId === route.id) props.onSelectRoute(null);
-    props.onPendingDeletionChange(null);
+    if (!workspace.commitLibrary({ ...current, routes: current.routes.filter((stored) => stored.id !== route.id) })) return;
+    if (selectedRouteId === route.id) workspace.setSelectedRouteId(null);
+    workspace.setRoutePendingDeletion(null);
     showNotice('success', 'Ruten er fjernet fra denne PC-en.');
   }
 
@@ -87,10 +78,10 @@ export function RoutesPanel(props: RoutesPanelProps) {
         onChange={(event) => void onFileChosen(event)} />
 
       {handoffRoute !== null && (
-        <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownAsHandoff} onShow={() => props.onSelectRoute(null)} />
+        <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownAsHandoff} onShow={() => selectRoute(null)} />
       )}
 
-      {routes.length === 0 && handoffRoute === null && <EmptyRoutes busy={props.busy} onOpenOnline={props.onOpenOnline} />}
+      {routes.length === 0 && handoffRoute === null && <EmptyRoutes busy={isBusy(workspace.launcherStatus)} onOpenOnline={workspace.returnOnline} />}
 
       {routes.length > 0 && (
         <section className="route-list" aria-label="Lagrede ruter">
@@ -107,10 +98,10 @@ export function RoutesPanel(props: RoutesPanelProps) {
                 route={route}
                 selected={route.id === selectedRouteId}
                 confirmingDeletion={route.id === pendingDeletionId}
-                onSelect={() => props.onSelectRoute(route.id)}
+                onSelect={() => selectRoute(route.id)}
                 onExport={() => void onExport(route)}
-                onToggleDeletion={() => props.onPendingDeletionChange(route.id === pendingDeletionId ? null : route.id)}
-                onKeep={() => props.onPendingDeletionChange(null)}
+                onToggleDeletion={() => workspace.setRoutePendingDeletion(route.id === pendingDeletionId ? null : route.id)}
+                onKeep={() => workspace.setRoutePendingDeletion(null)}
                 onRemove={() => onRemove(route)}
               />
             ))}
@@ -118,7 +109,7 @@ export function RoutesPanel(props: RoutesPanelProps) {
         </section>
       )}
 
-      {shownRoute !== null && <RouteDetails route={shownRoute} speedKnots={library.boat.speed} />}
+      {shownRoute !== null && <RouteDetails route={shownRoute.route} speedKnots={library.boat.speed} />}
 
       <details className="more-options">
         <summary>Flere valg</summary>

@@ -1,11 +1,6 @@
 // The device position the workspace shows: only a fresh, plausible fix, kept for 60 s.
 
-export interface PositionFix {
-  readonly lat: number;
-  readonly lng: number;
-  readonly accuracy: number;
-  readonly timestamp: number;
-}
+import type { PositionFix } from '../positionFix';
 
 export const FIX_LIFETIME_MS = 60_000;
 const LARGEST_CLOCK_LEAD_MS = 5_000;

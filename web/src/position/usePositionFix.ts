@@ -1,8 +1,8 @@
 // The device position: one measurement on request, dropped 60 s after it was taken.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
-import type { ShowNotice } from '../panels/notices';
-import { acceptFix, fixMeasuredNotice, remainingFixLife, type PositionFix } from './positionFix';
+import { useCallback, useEffect, useRef } from 'react';
+import { useWorkspace } from '../workspace/WorkspaceContext';
+import { acceptFix, fixMeasuredNotice, remainingFixLife } from './positionFix';
 
 export const POSITION_MESSAGES = {
   unavailablePlatform: 'Denne PC-en tilbyr ikke posisjon. Du kan fortsatt åpne kart og ruter uten GPS.',
@@ -14,15 +14,12 @@ export const POSITION_MESSAGES = {
 const PERMISSION_DENIED = 1;
 const REQUEST = { enableHighAccuracy: true, maximumAge: 0, timeout: 15_000 } as const;
 
-export interface PositionState {
-  readonly fix: PositionFix | null;
-  readonly locating: boolean;
-  locate(): void;
-}
-
-export function usePositionFix(showNotice: ShowNotice): PositionState {
-  const [fix, setFix] = useState<PositionFix | null>(null);
-  const [locating, setLocating] = useState(false);
+/**
+ * Measures the device position into the workspace (which the map draws) and drops the fix when
+ * its 60 s are over. Returns the measuring action.
+ */
+export function usePositionFix(): () => void {
+  const { positionFix: fix, setPositionFix: setFix, setLocating, notify: showNotice } = useWorkspace();
   const running = useRef(false);
   const mounted = useRef(true);
 
@@ -37,7 +34,7 @@ export function usePositionFix(showNotice: ShowNotice): PositionState {
     if (fix === null) return undefined;
     const timer = window.setTimeout(() => setFix(null), remainingFixLife(fix, Date.now()));
     return () => window.clearTimeout(timer);
-  }, [fix]);
+  }, [fix, setFix]);
 
   const locate = useCallback(() => {
     if (running.current) return;
@@ -70,7 +67,7 @@ export function usePositionFix(showNotice: ShowNotice): PositionState {
       },
       REQUEST,
     );
-  }, [showNotice]);
+  }, [setFix, setLocating, showNotice]);
 
-  return { fix, locating, locate };
+  return locate;
 }

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { harborDataset } from './harborDataset';
+import { HARBOUR_DATASET } from './harbourPlaces';
 
 // The page trusts its own copy, so the copy itself is checked here against the format.
 describe('the carried harbour dataset', () => {
   it('holds places in id text order with every field, and says what it covers', () => {
-    const { places, coverageNote } = harborDataset;
+    const { places, coverageNote } = HARBOUR_DATASET;
     expect(places.length).toBeGreaterThan(0);
     expect(coverageNote.trim()).not.toBe('');
     const ids = places.map((place) => place.id);
