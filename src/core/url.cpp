@@ -2,6 +2,20 @@
 
 namespace skarvel {
 
+namespace {
+
+// Appends piece by piece: g++ 12 reports false -Wrestrict overlaps for `":" + std::string` at -O2
+// and above.
+void append_port(std::string& out, std::optional<std::uint16_t> port)
+{
+    if (!port)
+        return;
+    out += ':';
+    out += std::to_string(*port);
+}
+
+}
+
 std::optional<std::uint16_t> default_port_of(std::string_view scheme)
 {
     if (scheme == "http" || scheme == "ws")
@@ -42,18 +56,20 @@ std::string Url::path() const
 
 std::string Url::href() const
 {
-    std::string out = scheme_ + ":";
+    std::string out = scheme_;
+    out += ':';
     if (host_) {
         out += "//";
         if (!username_.empty() || !password_.empty()) {
             out += username_;
-            if (!password_.empty())
-                out += ":" + password_;
+            if (!password_.empty()) {
+                out += ':';
+                out += password_;
+            }
             out.push_back('@');
         }
         out += host_->serialized;
-        if (port_)
-            out += ":" + std::to_string(*port_);
+        append_port(out, port_);
     }
     // Without a host, a path starting with an empty segment would read back as "//host"; the
     // "/." keeps it a path.
@@ -63,10 +79,14 @@ std::string Url::href() const
             out += "/.";
     }
     out += path();
-    if (query_)
-        out += "?" + *query_;
-    if (fragment_)
-        out += "#" + *fragment_;
+    if (query_) {
+        out += '?';
+        out += *query_;
+    }
+    if (fragment_) {
+        out += '#';
+        out += *fragment_;
+    }
     return out;
 }
 
@@ -79,9 +99,10 @@ std::string Url::origin() const
         return "null";
     }
     if (scheme_ == "http" || scheme_ == "https" || scheme_ == "ws" || scheme_ == "wss" || scheme_ == "ftp") {
-        std::string out = scheme_ + "://" + host_->serialized;
-        if (port_)
-            out += ":" + std::to_string(*port_);
+        std::string out = scheme_;
+        out += "://";
+        out += host_->serialized;
+        append_port(out, port_);
         return out;
     }
     return "null";
