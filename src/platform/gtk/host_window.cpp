@@ -9,8 +9,8 @@ namespace skarvel::gtk {
 namespace {
 
 constexpr guint first_http_error_status = 400;
-// Targets whose trigger waits for the main frame's load start; more are never outstanding in
-// practice, and forgetting one only means a page-triggered decision.
+// Targets whose trigger waits for their main document's answer; more are never outstanding in
+// practice, and forgetting one only means the page, not the user, counts as having started it.
 constexpr std::size_t max_frame_navigations_remembered = 64;
 
 // Schemes a frame shows content of. Their navigations may be a frame's own, so the window's
