@@ -15,25 +15,6 @@ namespace skarvel::pack {
 
 namespace {
 
-bool has_mbtiles_extension(const std::filesystem::path& chosen)
-{
-    const std::string name = chosen.filename().native();
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || !is_valid_utf8(name))
-        return false;
-    const std::string_view extension = std::string_view(name).substr(dot + 1);
-    constexpr std::string_view wanted = "mbtiles";
-    if (extension.size() != wanted.size())
-        return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        const char c = extension[i];
-        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        if (lower != wanted[i])
-            return false;
-    }
-    return true;
-}
-
 // Removes every file of the attempt unless the attempt succeeded, also when it ends by an
 // exception.
 class AttemptCleanup {
@@ -55,6 +36,25 @@ private:
     bool succeeded_ = false;
 };
 
+}
+
+bool has_mbtiles_extension(const std::filesystem::path& chosen)
+{
+    const std::string name = chosen.filename().native();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || !is_valid_utf8(name))
+        return false;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    constexpr std::string_view wanted = "mbtiles";
+    if (extension.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const char c = extension[i];
+        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (lower != wanted[i])
+            return false;
+    }
+    return true;
 }
 
 Result<Pack> import_file(LibraryState& library, const std::filesystem::path& chosen)

@@ -11,6 +11,10 @@ namespace skarvel::pack {
 // Smallest file an import accepts.
 inline constexpr std::uint64_t min_pack_bytes = 512;
 
+// Whether the file name's extension (the text after its last dot) is "mbtiles" in any ASCII
+// case, and the name is valid UTF-8.
+bool has_mbtiles_extension(const std::filesystem::path& chosen);
+
 // Imports the file the user chose: tries the import lock, refuses a full library, checks the
 // file's extension ("mbtiles" in any ASCII case), kind and size (512 bytes to 2 GiB, read
 // without following links), then copies, validates and places it under a fresh identifier

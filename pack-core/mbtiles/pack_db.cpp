@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace skarvel::pack {
 
 namespace {
@@ -27,6 +29,35 @@ bool set_limit(sqlite3* db, int limit, int value)
 {
     sqlite3_limit(db, limit, value);
     return sqlite3_limit(db, limit, -1) == value;
+}
+
+// "file:" + the absolute path with every byte outside the unreserved set and "/" written as
+// %HH, so that no "?", "#" or "%" of a file name is read as URI syntax; then the immutable flag.
+std::string immutable_uri(const std::filesystem::path& absolute)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : absolute.native()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+            || byte == '/' || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0x0F];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+int open_connection(const std::filesystem::path& absolute, PackFileAccess access, sqlite3** db)
+{
+    if (access == PackFileAccess::untouched)
+        return sqlite3_open_v2(immutable_uri(absolute).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+            nullptr);
+    return sqlite3_open_v2(absolute.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
 }
 
 }
@@ -59,14 +90,12 @@ sqlite3* PackDb::handle() const
     return connection_->db;
 }
 
-Result<PackDb> open_pack_db(const std::filesystem::path& file, std::chrono::seconds budget)
+Result<PackDb> open_pack_db(const std::filesystem::path& file, std::chrono::seconds budget, PackFileAccess access)
 {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(file, error);
     auto connection = std::make_unique<PackDb::Connection>();
-    if (error
-        || sqlite3_open_v2(absolute.c_str(), &connection->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK)
+    if (error || open_connection(absolute, access, &connection->db) != SQLITE_OK)
         return failure("Kartpakken kunne ikke åpnes som SQLite.");
     sqlite3* db = connection->db;
 

@@ -41,6 +41,16 @@ bool SqlStatement::bind_int64(int index, std::int64_t value)
     return sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
 }
 
+bool SqlStatement::bind_blob_unowned(int index, std::span<const std::uint8_t> bytes)
+{
+    return sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_STATIC) == SQLITE_OK;
+}
+
+void SqlStatement::reset()
+{
+    sqlite3_reset(statement_);
+}
+
 int SqlStatement::step()
 {
     return sqlite3_step(statement_);

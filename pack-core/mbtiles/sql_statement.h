@@ -23,6 +23,11 @@ public:
 
     bool bind_text(int index, std::string_view text);
     bool bind_int64(int index, std::int64_t value);
+    // Binds the bytes without copying them: they must stay unchanged until the statement has
+    // been stepped and reset or bound anew.
+    bool bind_blob_unowned(int index, std::span<const std::uint8_t> bytes);
+    // Makes the statement ready to run again; the bound values stay.
+    void reset();
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

@@ -2,7 +2,6 @@
 
 #include "mbtiles/bounds.h"
 #include "mbtiles/clean_text.h"
-#include "mbtiles/pack_db.h"
 #include "mbtiles/sniff_tile.h"
 #include "mbtiles/sql_statement.h"
 #include "mbtiles/tile_address.h"
@@ -19,6 +18,8 @@ namespace skarvel::pack {
 
 namespace {
 
+template<typename T>
+using Checked = std::expected<T, ValidationFault>;
 using Metadata = std::map<std::string, std::string, std::less<>>;
 
 constexpr std::size_t max_metadata_entries = 64;
@@ -26,45 +27,94 @@ constexpr std::size_t max_metadata_name_bytes = 128;
 constexpr std::size_t max_metadata_value_bytes = 8'192;
 constexpr std::size_t max_name_characters = 160;
 constexpr std::size_t max_attribution_characters = 2'048;
+constexpr std::size_t shown_value_bytes = 64;
+constexpr std::size_t shown_tile_bytes = 16;
 constexpr std::string_view default_pack_name = "Mitt offlinekart";
 
-Result<void> check_ordinary_table(sqlite3* db, std::string_view table)
+std::unexpected<ValidationFault> refuse(ValidationCheck check, std::string message, std::string subject = {})
+{
+    return std::unexpected(ValidationFault { std::move(message), check, std::move(subject), std::nullopt });
+}
+
+// At most `limit` bytes of `text`, not cutting a UTF-8 sequence in two.
+std::string cut_for_report(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+// SQLite's own words for the last failure on `db`, for a report.
+std::string sqlite_says(sqlite3* db)
+{
+    return sqlite3_errmsg(db);
+}
+
+// Only called on the way out of a failed check, so it may convert the column's value.
+StoredValue stored_value(const SqlStatement& statement, int column)
+{
+    StoredValue value;
+    value.type = statement.column_type(column);
+    switch (value.type) {
+    case SQLITE_NULL:
+        value.shown = "NULL";
+        return value;
+    case SQLITE_INTEGER:
+        value.integer = statement.column_int64(column);
+        value.shown = std::to_string(*value.integer);
+        return value;
+    case SQLITE_BLOB:
+        value.shown = "blob";
+        return value;
+    default:
+        break;
+    }
+    const std::string text = cut_for_report(statement.column_text(column).value_or(""), shown_value_bytes);
+    value.shown = value.type == SQLITE_TEXT ? "'" + text + "'" : text;
+    return value;
+}
+
+Checked<void> check_ordinary_table(sqlite3* db, std::string_view table)
 {
     static constexpr auto not_ordinary = "MBTiles må inneholde vanlige metadata- og tiles-tabeller.";
     static constexpr auto broken = "Kartpakken har ugyldig tabellstruktur.";
+    const std::string name(table);
     auto statement = SqlStatement::prepare(db, "SELECT sql FROM sqlite_schema WHERE type='table' AND name=?1");
     if (!statement || !statement->bind_text(1, table))
-        return failure(broken);
+        return refuse(ValidationCheck::table_kinds, broken, name);
     const int status = statement->step();
     if (status == SQLITE_DONE)
-        return failure(not_ordinary);
+        return refuse(ValidationCheck::table_kinds, not_ordinary, name);
     if (status != SQLITE_ROW || statement->column_type(0) != SQLITE_TEXT)
-        return failure(broken);
+        return refuse(ValidationCheck::table_kinds, broken, name);
     const auto creation = statement->column_text(0);
     if (!creation)
-        return failure(broken);
+        return refuse(ValidationCheck::table_kinds, broken, name);
     std::string upper(*creation);
     std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
     if (upper.find("VIRTUAL TABLE") != std::string::npos)
-        return failure(not_ordinary);
+        return refuse(ValidationCheck::table_kinds, not_ordinary, name);
     return {};
 }
 
-Result<Metadata> read_metadata(sqlite3* db)
+Checked<Metadata> read_metadata(sqlite3* db)
 {
     static constexpr auto unreadable = "Kartinformasjonen kunne ikke leses.";
     auto statement = SqlStatement::prepare(db, "SELECT name,value FROM metadata LIMIT 65");
     if (!statement)
-        return failure(unreadable);
+        return refuse(ValidationCheck::metadata, unreadable, sqlite_says(db));
     Metadata metadata;
     while (true) {
         const int status = statement->step();
         if (status == SQLITE_DONE)
             return metadata;
         if (status != SQLITE_ROW)
-            return failure(unreadable);
+            return refuse(ValidationCheck::metadata, unreadable, sqlite_says(db));
         if (metadata.size() >= max_metadata_entries)
-            return failure("Kartpakken har for mye metadata.");
+            return refuse(ValidationCheck::metadata, "Kartpakken har for mye metadata.");
 
         std::optional<std::string_view> name;
         std::optional<std::string_view> value;
@@ -73,10 +123,11 @@ Result<Metadata> read_metadata(sqlite3* db)
         if (statement->column_type(1) == SQLITE_TEXT)
             value = statement->column_text(1);
         if (!name || !value || !is_valid_utf8(*name) || !is_valid_utf8(*value))
-            return failure("Ugyldig kartinformasjon.");
+            return refuse(ValidationCheck::metadata, "Ugyldig kartinformasjon.", stored_value(*statement, 0).shown);
         if (name->size() > max_metadata_name_bytes || value->size() > max_metadata_value_bytes
             || metadata.contains(*name))
-            return failure("Ugyldig eller duplisert kartinformasjon.");
+            return refuse(ValidationCheck::metadata, "Ugyldig eller duplisert kartinformasjon.",
+                stored_value(*statement, 0).shown);
         metadata.emplace(std::string(*name), std::string(*value));
     }
 }
@@ -89,7 +140,16 @@ std::optional<std::string_view> lookup(const Metadata& metadata, std::string_vie
     return entry->second;
 }
 
-Result<TileFormat> read_format(const Metadata& metadata)
+// The stored value of a metadata entry for a report: quoted, or "mangler" when there is none.
+std::string shown_entry(const Metadata& metadata, std::string_view name)
+{
+    const auto value = lookup(metadata, name);
+    if (!value)
+        return "mangler";
+    return "'" + cut_for_report(*value, shown_value_bytes) + "'";
+}
+
+Checked<TileFormat> read_format(const Metadata& metadata)
 {
     if (const auto value = lookup(metadata, "format")) {
         std::string format(trim_unicode_white_space(*value));
@@ -99,54 +159,58 @@ Result<TileFormat> read_format(const Metadata& metadata)
         if (format == "jpg" || format == "jpeg")
             return TileFormat::jpg;
     }
-    return failure("Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.");
+    return refuse(ValidationCheck::format, "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.",
+        shown_entry(metadata, "format"));
 }
 
-Result<void> check_row_order(const Metadata& metadata)
+Checked<void> check_row_order(const Metadata& metadata)
 {
     const auto scheme = lookup(metadata, "scheme");
     if (scheme && *scheme != "tms")
-        return failure("Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.");
+        return refuse(ValidationCheck::row_order, "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.",
+            shown_entry(metadata, "scheme"));
     return {};
 }
 
 // Whether `index` covers exactly the three tile coordinates, in any order.
-Result<bool> is_coordinate_index(sqlite3* db, std::string_view index)
+Checked<bool> is_coordinate_index(sqlite3* db, std::string_view index)
 {
     static constexpr auto invalid = "Ugyldig flisindeks.";
+    const std::string name(index);
     auto statement = SqlStatement::prepare(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 4");
     if (!statement || !statement->bind_text(1, index))
-        return failure(invalid);
+        return refuse(ValidationCheck::coordinate_index, invalid, name);
     std::vector<std::string> columns;
     while (true) {
         const int status = statement->step();
         if (status == SQLITE_DONE)
             break;
         if (status != SQLITE_ROW || statement->column_type(0) != SQLITE_TEXT)
-            return failure(invalid);
+            return refuse(ValidationCheck::coordinate_index, invalid, name);
         const auto column = statement->column_text(0);
         if (!column)
-            return failure(invalid);
+            return refuse(ValidationCheck::coordinate_index, invalid, name);
         columns.emplace_back(*column);
     }
     std::ranges::sort(columns);
     return columns == std::vector<std::string> { "tile_column", "tile_row", "zoom_level" };
 }
 
-Result<void> check_coordinate_index(sqlite3* db)
+Checked<void> check_coordinate_index(sqlite3* db)
 {
     auto indexes = SqlStatement::prepare(db, R"(SELECT name FROM pragma_index_list('tiles') WHERE "unique"=1 AND partial=0)");
     if (!indexes)
-        return failure("Kartpakken mangler flisindeks.");
+        return refuse(ValidationCheck::coordinate_index, "Kartpakken mangler flisindeks.", sqlite_says(db));
     while (true) {
         const int status = indexes->step();
         if (status == SQLITE_DONE)
-            return failure("Kartpakken mangler en koordinatindeks for rask og stabil visning.");
+            return refuse(ValidationCheck::coordinate_index,
+                "Kartpakken mangler en koordinatindeks for rask og stabil visning.");
         if (status != SQLITE_ROW || indexes->column_type(0) != SQLITE_TEXT)
-            return failure("Ugyldig flisindeks.");
+            return refuse(ValidationCheck::coordinate_index, "Ugyldig flisindeks.", sqlite_says(db));
         const auto name = indexes->column_text(0);
         if (!name)
-            return failure("Ugyldig flisindeks.");
+            return refuse(ValidationCheck::coordinate_index, "Ugyldig flisindeks.");
         const auto accepted = is_coordinate_index(db, *name);
         if (!accepted)
             return std::unexpected(accepted.error());
@@ -158,6 +222,7 @@ Result<void> check_coordinate_index(sqlite3* db)
 struct TileSummary {
     std::uint32_t min_zoom;
     std::uint32_t max_zoom;
+    std::uint64_t count;
     Bounds bounds;
 };
 
@@ -171,11 +236,29 @@ std::optional<std::uint32_t> integer_in_range(const SqlStatement& statement, int
     return static_cast<std::uint32_t>(value);
 }
 
-Result<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
+// Refuses the tile row `tiles` stands on, recording its address and first bytes.
+std::unexpected<ValidationFault> refuse_tile(const SqlStatement& tiles, std::uint64_t rows_before, std::string message)
+{
+    RefusedTile tile;
+    tile.zoom = stored_value(tiles, 0);
+    tile.column = stored_value(tiles, 1);
+    tile.row = stored_value(tiles, 2);
+    tile.data_type = tiles.column_type(3);
+    tile.rows_before = rows_before;
+    if (tile.data_type != SQLITE_NULL) {
+        if (const auto bytes = tiles.column_blob(3)) {
+            tile.data_bytes = bytes->size();
+            tile.first_bytes.assign(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), shown_tile_bytes)));
+        }
+    }
+    return std::unexpected(ValidationFault { std::move(message), ValidationCheck::tiles, {}, std::move(tile) });
+}
+
+Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
 {
     auto tiles = SqlStatement::prepare(db, "SELECT zoom_level,tile_column,tile_row,tile_data FROM tiles");
     if (!tiles)
-        return failure("Kartpakken mangler gyldige kartfliser.");
+        return refuse(ValidationCheck::tiles, "Kartpakken mangler gyldige kartfliser.", sqlite_says(db));
 
     std::uint64_t count = 0;
     std::uint32_t min_zoom = 23;
@@ -186,30 +269,31 @@ Result<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
         if (status == SQLITE_DONE)
             break;
         if (status != SQLITE_ROW)
-            return failure("Kartpakken er skadet, for stor eller tok for lang tid å kontrollere.");
+            return refuse(ValidationCheck::tiles, "Kartpakken er skadet, for stor eller tok for lang tid å kontrollere.",
+                sqlite_says(db));
         if (count >= max_pack_tiles)
-            return failure("Kartpakken kan ha maksimalt én million kartfliser.");
+            return refuse_tile(*tiles, count, "Kartpakken kan ha maksimalt én million kartfliser.");
         const auto zoom = integer_in_range(*tiles, 0, 255);
         if (!zoom)
-            return failure("Ugyldig zoomnivå i kartpakken.");
+            return refuse_tile(*tiles, count, "Ugyldig zoomnivå i kartpakken.");
         const auto column = integer_in_range(*tiles, 1, 4'294'967'295);
         const auto row = integer_in_range(*tiles, 2, 4'294'967'295);
         if (!column || !row)
-            return failure("Ugyldig fliskoordinat i kartpakken.");
+            return refuse_tile(*tiles, count, "Ugyldig fliskoordinat i kartpakken.");
         const auto row_from_north = check_tile_address(*zoom, *column, *row);
         if (!row_from_north)
-            return std::unexpected(row_from_north.error());
+            return refuse_tile(*tiles, count, row_from_north.error());
 
         if (tiles->column_type(3) != SQLITE_BLOB)
-            return failure("Kartpakken inneholder ugyldige rasterfliser.");
+            return refuse_tile(*tiles, count, "Kartpakken inneholder ugyldige rasterfliser.");
         const auto data = tiles->column_blob(3);
         if (!data)
-            return failure("Ugyldig kartflis.");
+            return refuse_tile(*tiles, count, "Ugyldig kartflis.");
         const auto header = sniff_tile(*data);
         if (!header)
-            return std::unexpected(header.error());
+            return refuse_tile(*tiles, count, header.error());
         if (header->format != format)
-            return failure("Kartpakken inneholder ulike eller ugyldige bildeformater.");
+            return refuse_tile(*tiles, count, "Kartpakken inneholder ulike eller ugyldige bildeformater.");
 
         min_zoom = std::min(min_zoom, *zoom);
         max_zoom = std::max(max_zoom, *zoom);
@@ -217,8 +301,8 @@ Result<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
         extent.add(*zoom, *column, *row_from_north);
     }
     if (count == 0)
-        return failure("Kartpakken inneholder ingen kartfliser.");
-    return TileSummary { min_zoom, max_zoom, extent.value() };
+        return refuse(ValidationCheck::tiles, "Kartpakken inneholder ingen kartfliser.");
+    return TileSummary { min_zoom, max_zoom, count, extent.value() };
 }
 
 std::uint64_t milliseconds_since_epoch()
@@ -230,11 +314,12 @@ std::uint64_t milliseconds_since_epoch()
 
 }
 
-Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, std::uint64_t bytes)
+std::expected<InspectedPack, ValidationFault> inspect_pack(
+    const std::filesystem::path& file, std::string id, std::uint64_t bytes, PackFileAccess access)
 {
-    const auto db = open_pack_db(file, validation_budget);
+    const auto db = open_pack_db(file, validation_budget, access);
     if (!db)
-        return std::unexpected(db.error());
+        return refuse(ValidationCheck::open, db.error());
     sqlite3* handle = db->handle();
 
     for (std::string_view table : { "metadata", "tiles" }) {
@@ -255,7 +340,9 @@ Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, st
     if (!tiles)
         return std::unexpected(tiles.error());
 
-    Pack pack;
+    InspectedPack inspected;
+    inspected.tiles = tiles->count;
+    Pack& pack = inspected.pack;
     pack.id = std::move(id);
     pack.format = *format;
     pack.bytes = bytes;
@@ -265,7 +352,8 @@ Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, st
     if (const auto value = lookup(*metadata, "bounds")) {
         const auto bounds = parse_bounds_value(*value);
         if (!bounds)
-            return failure("Kartpakken har ugyldig geografisk avgrensning.");
+            return refuse(ValidationCheck::bounds, "Kartpakken har ugyldig geografisk avgrensning.",
+                shown_entry(*metadata, "bounds"));
         pack.bounds = *bounds;
     }
     pack.name = clean_text(lookup(*metadata, "name").value_or(default_pack_name), max_name_characters);
@@ -277,7 +365,15 @@ Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, st
             pack.attribution = std::move(attribution);
     }
     pack.imported_at = milliseconds_since_epoch();
-    return pack;
+    return inspected;
+}
+
+Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, std::uint64_t bytes)
+{
+    auto inspected = inspect_pack(file, std::move(id), bytes, PackFileAccess::read_only);
+    if (!inspected)
+        return failure(inspected.error().message);
+    return std::move(inspected->pack);
 }
 
 }

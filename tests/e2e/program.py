@@ -11,7 +11,7 @@ APPLICATION_ID = "no.skarvel.desktop"
 
 
 class Program:
-    def __init__(self, data_home=None, args=()):
+    def __init__(self, data_home=None, args=(), extra_env=None):
         self._scratch = tempfile.TemporaryDirectory(prefix="skarvel-e2e-")
         scratch = pathlib.Path(self._scratch.name)
         self.data_home = pathlib.Path(data_home or scratch)
@@ -28,6 +28,7 @@ class Program:
         env["XDG_DATA_HOME"] = str(self.data_home)
         env["XDG_CONFIG_HOME"] = str(config)
         env["XDG_CACHE_HOME"] = str(scratch / "cache")
+        env.update(extra_env or {})
         self.environment = env
         self.process = subprocess.Popen(
             [str(PROGRAM), *args],

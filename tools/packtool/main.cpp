@@ -1,157 +1,107 @@
-// skarvel-packtool: the chart-pack library's operations from the command line.
-//
-// Each command prints its JSON answer on standard output and exits with 0, or prints the
-// Norwegian message on standard error and exits with 1. Wrong usage exits with 2. DIR is the
-// application's data directory: the library is DIR/offline-packs-v1, created when missing, just
-// as the program opens it at start-up.
+// skarvel-packtool: chart packs and GPX files checked the way the program checks them, the
+// reasons a pack is refused, and conversion of common pack layouts into one the program
+// accepts. Files given to it are only read. `skarvel-packtool help` tells the rest.
 
-#include "core/async_runtime.h"
-#include "core/result.h"
-#include "core/uuid.h"
-#include "mbtiles/file_attributes.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/list_library.h"
-#include "mbtiles/pack_json.h"
-#include "mbtiles/tile_lanes.h"
-#include "mbtiles/validate_pack.h"
+#include "command_line.h"
+#include "commands.h"
+#include "help_text.h"
 
-#ifdef SKARVEL_PACKTOOL_WITH_GPX
-#include "gpx/check_gpx.h"
-#endif
+#include "core/build_config.h"
 
-#include <charconv>
-#include <cstdint>
-#include <fstream>
-#include <future>
+#include <signal.h>
+
+#include <atomic>
 #include <iostream>
-#include <iterator>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
+#include <variant>
 #include <vector>
+
+namespace skarvel::packtool {
 
 namespace {
 
-using skarvel::Result;
-namespace pack = skarvel::pack;
+std::atomic<bool> stop_requested { false };
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-constexpr std::string_view usage = R"(usage:
-  skarvel-packtool validate FILE
-  skarvel-packtool list DIR
-  skarvel-packtool read-tile DIR PACK_ID Z X Y
-  skarvel-packtool check-gpx FILE
-  skarvel-packtool import FILE DIR
-DIR is the application data directory; the library is DIR/offline-packs-v1.
-)";
-
-int answer(const Result<std::string>& result)
+extern "C" void request_stop(int)
 {
-    if (!result) {
-        std::cerr << result.error() << '\n';
-        return 1;
+    stop_requested.store(true);
+}
+
+// A conversion stops cleanly on Ctrl+C, a hang-up or a termination request, so that it can
+// remove its pending file; every other command ends at once, as usual.
+void stop_cleanly_on_signals()
+{
+    struct sigaction action {};
+    action.sa_handler = request_stop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal_number : { SIGINT, SIGTERM, SIGHUP })
+        ::sigaction(signal_number, &action, nullptr);
+}
+
+int show_help(const CommandLine& line)
+{
+    if (line.arguments.size() > 1)
+        return usage_error("help", "help tar høyst én kommando.");
+    if (line.arguments.empty()) {
+        std::cout << general_help();
+        return exit_ok;
     }
-    std::cout << *result << '\n';
-    return 0;
+    const auto text = command_help(line.arguments[0]);
+    if (!text)
+        return usage_error("help", "Ukjent kommando «" + line.arguments[0] + "».");
+    std::cout << *text;
+    return exit_ok;
 }
 
-template<typename Integer>
-std::optional<Integer> parse_decimal(std::string_view text)
+int run(const std::vector<std::string_view>& words)
 {
-    Integer value {};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
+    const auto parsed = parse_command_line(words);
+    if (const auto* error = std::get_if<UsageError>(&parsed))
+        return usage_error(error->command, error->message);
+    const auto& line = std::get<CommandLine>(parsed);
 
-Result<std::string> validate(const std::filesystem::path& file)
-{
-    const auto attributes = pack::own_attributes(file);
-    const auto id = skarvel::random_uuid_v4();
-    if (!id)
-        return skarvel::failure(id.error());
-    auto validated = pack::validate_pack(file, *id, attributes ? attributes->size : 0);
-    if (!validated)
-        return std::unexpected(validated.error());
-    return pack::pack_to_json(*validated);
-}
-
-Result<std::string> list(const std::filesystem::path& data_directory)
-{
-    const auto library = pack::open_library(data_directory);
-    if (!library)
-        return std::unexpected(library.error());
-    return pack::list_packs_json(**library);
-}
-
-Result<std::string> import(const std::filesystem::path& chosen, const std::filesystem::path& data_directory)
-{
-    const auto library = pack::open_library(data_directory);
-    if (!library)
-        return std::unexpected(library.error());
-    auto imported = pack::import_file(**library, chosen);
-    if (!imported)
-        return std::unexpected(imported.error());
-    return pack::pack_to_json(*imported);
-}
-
-// Goes through the lanes and the async runtime, the same way as the command.
-Result<std::string> read_tile(const std::filesystem::path& data_directory, pack::TileAddress address)
-{
-    const auto library = pack::open_library(data_directory);
-    if (!library)
-        return std::unexpected(library.error());
-    skarvel::AsyncRuntime runtime(1, 1);
-    pack::TileLanes lanes;
-    std::promise<Result<std::string>> answered;
-    pack::read_tile(runtime, *library, lanes, std::move(address),
-        [&answered](Result<std::string> result) { answered.set_value(std::move(result)); });
-    return answered.get_future().get();
-}
-
-Result<std::string> check_gpx([[maybe_unused]] const std::filesystem::path& file)
-{
-#ifdef SKARVEL_PACKTOOL_WITH_GPX
-    std::ifstream input(file, std::ios::binary);
-    if (!input)
-        return skarvel::failure("Filen kunne ikke åpnes.");
-    const std::string content { std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>() };
-    auto proposed = skarvel::gpx::check_gpx(file.filename().native(), content);
-    if (!proposed)
-        return std::unexpected(proposed.error());
-    return pack::json_string(*proposed);
-#else
-    return skarvel::failure("check-gpx is not built into this skarvel-packtool");
-#endif
-}
-
-int run(std::span<const std::string_view> args)
-{
-    if (args.size() == 2 && args[0] == "validate")
-        return answer(validate(args[1]));
-    if (args.size() == 2 && args[0] == "list")
-        return answer(list(args[1]));
-    if (args.size() == 3 && args[0] == "import")
-        return answer(import(args[1], args[2]));
-    if (args.size() == 2 && args[0] == "check-gpx")
-        return answer(check_gpx(args[1]));
-    if (args.size() == 6 && args[0] == "read-tile") {
-        const auto z = parse_decimal<std::uint8_t>(args[3]);
-        const auto x = parse_decimal<std::uint32_t>(args[4]);
-        const auto y = parse_decimal<std::uint32_t>(args[5]);
-        if (z && x && y)
-            return answer(read_tile(args[1], pack::TileAddress { std::string(args[2]), *z, *x, *y }));
+    if (line.command == "version") {
+        std::cout << "skarvel-packtool " << build_config::version << '\n';
+        return exit_ok;
     }
-    std::cerr << usage;
-    return 2;
+    if (line.command == "help")
+        return show_help(line);
+    if (line.help) {
+        std::cout << *command_help(line.command);
+        return exit_ok;
+    }
+    if (line.command == "validate")
+        return run_validate(line);
+    if (line.command == "convert") {
+        stop_cleanly_on_signals();
+        return run_convert(line, stop_requested);
+    }
+    if (line.command == "list")
+        return run_list(line);
+    if (line.command == "check-gpx")
+        return run_check_gpx(line);
+    if (line.command == "import")
+        return run_import(line);
+    return run_read_tile(line);
+}
+
+}
+
+int usage_error(std::string_view command, std::string_view message)
+{
+    std::cerr << "skarvel-packtool: " << message << '\n';
+    if (const auto synopsis = command_synopsis(command))
+        std::cerr << "Bruk: " << *synopsis << '\n' << "Mer hjelp: skarvel-packtool help " << command << '\n';
+    else
+        std::cerr << "Bruk: skarvel-packtool KOMMANDO [VALG] ARGUMENTER\nMer hjelp: skarvel-packtool --help\n";
+    return exit_usage;
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    return run(args);
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    return skarvel::packtool::run(words);
 }

@@ -1,5 +1,6 @@
 import { ArrowIcon, InfoIcon } from './icons';
 import { isBusy, isFailedOffline, type LauncherStatus } from './launcherStatus';
+import { PLATFORM_NAME } from './platform';
 import { SkarvelLogo } from './SkarvelLogo';
 
 export interface HeaderProps {
@@ -31,18 +32,19 @@ export function Header({ status, onSelectMap, onOpenAbout, onOpenOnline }: Heade
       >
         <SkarvelLogo />
         <span className="brand-word">Skarvel</span>
-        <small className="brand-edition">DESKTOP</small>
+        {/* The edition mark is drawn by the stylesheet: the link's name is "Skarvel, kart". */}
+        <small className="brand-edition" aria-hidden="true" />
       </a>
       <div className="workspace-title">
         <span className={busy ? 'status-dot status-dot-busy' : 'status-dot'} aria-hidden="true" />
         <span className="workspace-title-text">{busy ? 'Åpner sjøkartet…' : 'Oversiktskart uten nett'}</span>
-        <span className="tag">Windows beta</span>
+        <span className="tag">{`${PLATFORM_NAME} beta`}</span>
       </div>
       <div className="header-actions">
         <button type="button" className="icon-button" aria-label="Om Skarvel og hjelp" onClick={onOpenAbout}>
           <InfoIcon />
         </button>
-        <button type="button" className="primary-button" disabled={busy} onClick={onOpenOnline}>
+        <button type="button" className="primary-button online-button" disabled={busy} onClick={onOpenOnline}>
           {onlineButtonLabel(status)}
           <ArrowIcon />
         </button>

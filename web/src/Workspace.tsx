@@ -1,21 +1,44 @@
-import { useState } from 'react';
-import { isDesktopHost } from './desktop';
+import { AboutDialog } from './AboutDialog';
+import { FailureBanner } from './FailureBanner';
+import { Footer } from './Footer';
 import { Header } from './Header';
-import { initialLauncherStatus, type LauncherStatus } from './launcherStatus';
+import { OverviewMap } from './map/OverviewMap';
+import { NavigationRail } from './NavigationRail';
+import { NoticeBox } from './NoticeBox';
+import { SidePanel } from './SidePanel';
+import { TopBar } from './TopBar';
+import { useWorkspaceState } from './workspace/useWorkspaceState';
+import { WorkspaceContext } from './workspace/WorkspaceContext';
 
-export type WorkspaceTab = 'map' | 'packs' | 'routes' | 'harbors' | 'boat';
-
-/** The frame of the offline workspace: the header above the body with the map column. */
+/** The frame of the offline workspace: header, body (rail, side panel, map column), notice and about dialog. */
 export function Workspace() {
-  const [status] = useState<LauncherStatus>(() => initialLauncherStatus(isDesktopHost()));
-  const [activeTab, setActiveTab] = useState<WorkspaceTab>('map');
+  const state = useWorkspaceState();
+  const { activeTab, launcherStatus, notice, aboutOpen } = state;
 
   return (
-    <div className="workspace" data-active-tab={activeTab}>
-      <Header status={status} onSelectMap={() => setActiveTab('map')} />
-      <div className="workspace-body">
-        <main className="map-column" />
+    <WorkspaceContext.Provider value={state}>
+      <div className="workspace" data-active-tab={activeTab}>
+        <Header
+          status={launcherStatus}
+          onSelectMap={() => state.selectTab('map')}
+          onOpenAbout={state.openAbout}
+          onOpenOnline={state.returnOnline}
+        />
+        <div className="workspace-body">
+          <NavigationRail activeTab={activeTab} routeCount={state.library.routes.length} onSelect={state.selectTab} />
+          {activeTab === 'map' ? null : (
+            <SidePanel tab={activeTab} open={state.panelOpen} onToggle={state.togglePanel} onClose={() => state.selectTab('map')} />
+          )}
+          <main className="map-column">
+            <FailureBanner status={launcherStatus} />
+            <TopBar />
+            <OverviewMap />
+            <Footer onOpenAbout={state.openAbout} />
+          </main>
+        </div>
+        {notice === null ? null : <NoticeBox notice={notice} onClose={state.dismissNotice} />}
+        {aboutOpen ? <AboutDialog onClose={state.closeAbout} /> : null}
       </div>
-    </div>
+    </WorkspaceContext.Provider>
   );
 }

@@ -25,3 +25,19 @@ export function isFailedOffline(status: LauncherStatus): boolean {
     (status.reason === 'unreachable' || status.reason === 'load_failed' || status.reason === 'connection_lost')
   );
 }
+
+const MODES: readonly string[] = ['starting', 'loading', 'online', 'offline'];
+const REASONS: readonly string[] = ['startup', 'manual', 'unreachable', 'load_failed', 'connection_lost'];
+
+export const INVALID_STATUS_TEXT = 'Ugyldig oppstartsstatus.';
+
+/** The answer of `launcher_status` when its mode and reason are within the known sets; throws otherwise. */
+export function checkLauncherStatus(answer: unknown): LauncherStatus {
+  if (typeof answer === 'object' && answer !== null && !Array.isArray(answer)) {
+    const { mode, reason } = answer as { mode?: unknown; reason?: unknown };
+    if (typeof mode === 'string' && MODES.includes(mode) && (reason === null || (typeof reason === 'string' && REASONS.includes(reason)))) {
+      return { mode: mode as LauncherMode, reason: reason as LauncherReason | null };
+    }
+  }
+  throw new Error(INVALID_STATUS_TEXT);
+}

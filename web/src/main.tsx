@@ -1,5 +1,7 @@
+import 'leaflet/dist/leaflet.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { ErrorScreen } from './ErrorScreen';
 import { Workspace } from './Workspace';
 import './workspace.css';
 
@@ -9,6 +11,8 @@ if (root === null) {
 }
 createRoot(root).render(
   <StrictMode>
-    <Workspace />
+    <ErrorScreen>
+      <Workspace />
+    </ErrorScreen>
   </StrictMode>,
 );

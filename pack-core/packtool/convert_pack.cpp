@@ -1,0 +1,449 @@
+#include "packtool/convert_pack.h"
+
+#include "mbtiles/file_attributes.h"
+#include "mbtiles/import_file.h"
+#include "mbtiles/load_pack.h"
+#include "mbtiles/pack_db.h"
+#include "mbtiles/sniff_tile.h"
+#include "mbtiles/sql_statement.h"
+#include "mbtiles/tile_address.h"
+#include "packtool/converted_metadata.h"
+#include "packtool/tile_content.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <iterator>
+#include <memory>
+#include <string_view>
+
+namespace skarvel::packtool {
+
+namespace {
+
+using pack::SqlStatement;
+using pack::TileFormat;
+
+// A conversion reads the whole pack, which can take long on a slow disk; the person running the
+// tool can stop it at any time, so the budget only keeps a runaway query from running forever.
+constexpr std::chrono::seconds conversion_budget { 6 * 3600 };
+// Rows read from a source `metadata` table before it counts as something else than metadata.
+constexpr std::int64_t max_source_metadata_rows = 10'000;
+constexpr std::uint64_t tiles_between_reports = 4'096;
+
+constexpr const char* source_cache = "PRAGMA cache_size=-32768";
+// Written into an empty file: pages of the size SQLite uses by default, no journal and no syncs
+// (the whole file is flushed once at the end, and until it is renamed nobody else sees it), one
+// lock for the whole run, a bounded cache, and the index sort spilling to temporary files rather
+// than memory. Together with the source's cache this keeps a conversion under 64 MB.
+constexpr const char* output_settings = "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
+constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
+                                      "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
+// Built once all tiles are in: sorting the keys once costs far less than keeping the index in
+// order row by row when the source's order is not the index's. Two tiles at one address make it
+// fail, and `first_duplicate` then finds them.
+constexpr const char* output_index = "CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)";
+
+constexpr const char* stopped = "Konverteringen ble avbrutt. Ingen ny kartpakke er skrevet.";
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using OwnedDb = std::unique_ptr<sqlite3, SqliteCloser>;
+
+bool stop_asked(const ConvertOptions& options)
+{
+    return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
+}
+
+void report(const ConvertOptions& options, ConvertStage stage, std::uint64_t done, std::optional<std::uint64_t> total)
+{
+    if (options.progress)
+        options.progress(ConvertProgress { stage, done, total });
+}
+
+std::string in_quotes(std::string_view text)
+{
+    return "«" + std::string(text) + "»";
+}
+
+std::string shown_column(const SqlStatement& statement, int column)
+{
+    if (statement.column_type(column) == SQLITE_INTEGER)
+        return std::to_string(statement.column_int64(column));
+    if (statement.column_type(column) == SQLITE_NULL)
+        return "NULL";
+    std::string text(statement.column_text(column).value_or(""));
+    if (text.size() > 32)
+        text.resize(32);
+    return in_quotes(text);
+}
+
+std::string address_of(const SqlStatement& tiles)
+{
+    return "zoom " + shown_column(tiles, 0) + ", kolonne " + shown_column(tiles, 1) + ", rad " + shown_column(tiles, 2);
+}
+
+std::string at_tile(std::string message, const SqlStatement& tiles)
+{
+    if (!message.empty() && message.back() == '.')
+        message.pop_back();
+    return message + " (flisen på " + address_of(tiles) + ").";
+}
+
+// The kind of schema object `name` is in the source: "table", "view", "virtual" or nothing.
+std::optional<std::string> object_kind(sqlite3* db, std::string_view name)
+{
+    auto statement = SqlStatement::prepare(db, "SELECT type, sql FROM sqlite_schema WHERE name=?1 AND type IN ('table','view')");
+    if (!statement || !statement->bind_text(1, name) || statement->step() != SQLITE_ROW)
+        return std::nullopt;
+    const std::string type(statement->column_text(0).value_or(""));
+    std::string creation(statement->column_text(1).value_or(""));
+    for (char& c : creation)
+        c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    if (creation.find("VIRTUAL TABLE") != std::string::npos)
+        return "virtual";
+    return type;
+}
+
+// Whether a unique, non-partial index of `tiles` covers exactly the three coordinates.
+bool has_coordinate_index(sqlite3* db)
+{
+    auto indexes = SqlStatement::prepare(db,
+        R"(SELECT count(*) FROM pragma_index_list('tiles') AS list WHERE list."unique"=1 AND list.partial=0 AND )"
+        R"((SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(list.name) ORDER BY name))"
+        R"( = 'tile_column,tile_row,zoom_level'))");
+    return indexes && indexes->step() == SQLITE_ROW && indexes->column_int64(0) > 0;
+}
+
+Result<std::vector<SourceMetadataRow>> read_source_metadata(sqlite3* db)
+{
+    auto statement = SqlStatement::prepare(db, "SELECT name, value FROM metadata LIMIT ?1");
+    if (!statement || !statement->bind_int64(1, max_source_metadata_rows + 1))
+        return failure("Kartinformasjonen kunne ikke leses.");
+    std::vector<SourceMetadataRow> rows;
+    while (true) {
+        const int status = statement->step();
+        if (status == SQLITE_DONE)
+            return rows;
+        if (status != SQLITE_ROW)
+            return failure("Kartinformasjonen kunne ikke leses.");
+        if (static_cast<std::int64_t>(rows.size()) == max_source_metadata_rows)
+            return failure("Kartpakken har for mye metadata.");
+        SourceMetadataRow row;
+        row.name_type = statement->column_type(0);
+        row.value_type = statement->column_type(1);
+        // Blobs are taken as their bytes; everything else as SQLite's text form.
+        if (row.name_type == SQLITE_BLOB) {
+            const auto bytes = statement->column_blob(0).value_or(std::span<const std::uint8_t> {});
+            row.name.assign(bytes.begin(), bytes.end());
+        } else if (row.name_type != SQLITE_NULL) {
+            row.name = statement->column_text(0).value_or("");
+        }
+        if (row.value_type == SQLITE_BLOB) {
+            const auto bytes = statement->column_blob(1).value_or(std::span<const std::uint8_t> {});
+            row.value.assign(bytes.begin(), bytes.end());
+        } else if (row.value_type != SQLITE_NULL) {
+            row.value = statement->column_text(1).value_or("");
+        }
+        rows.push_back(std::move(row));
+    }
+}
+
+// What a source holds that a conversion can use.
+struct SourceContent {
+    std::vector<SourceMetadataRow> metadata;
+    std::vector<std::string> changes;
+};
+
+Result<SourceContent> read_source_layout(sqlite3* db)
+{
+    static constexpr auto not_ordinary = "MBTiles må inneholde vanlige metadata- og tiles-tabeller.";
+    SourceContent content;
+    const auto tiles = object_kind(db, "tiles");
+    if (!tiles)
+        return failure(std::string(not_ordinary) + " Kartpakken har ingen tabell eller visning som heter «tiles».");
+    if (*tiles == "virtual")
+        return failure(std::string(not_ordinary) + " «tiles» er en virtuell tabell, som verktøyet ikke leser.");
+    if (*tiles == "view")
+        content.changes.push_back("«tiles» var en visning; den er nå en vanlig tabell med alle flisene.");
+    else if (!has_coordinate_index(db))
+        content.changes.push_back("«tiles» hadde ingen unik koordinatindeks; den nye pakken har en.");
+
+    const auto metadata = object_kind(db, "metadata");
+    if (!metadata || *metadata == "virtual") {
+        content.changes.push_back("Kartpakken manglet en lesbar «metadata»-tabell; en ny er laget.");
+        return content;
+    }
+    auto rows = read_source_metadata(db);
+    if (!rows)
+        return std::unexpected(rows.error());
+    content.metadata = std::move(*rows);
+    return content;
+}
+
+Result<OwnedDb> open_output(const std::filesystem::path& file)
+{
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    OwnedDb db(raw);
+    if (opened != SQLITE_OK || sqlite3_exec(db.get(), output_settings, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(db.get(), output_schema, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure("Kunne ikke skrive den nye kartpakken.");
+    return db;
+}
+
+std::string write_failure(sqlite3* db)
+{
+    if (sqlite3_errcode(db) == SQLITE_FULL)
+        return "Det er ikke nok ledig plass til den nye kartpakken.";
+    return std::string("Kunne ikke skrive den nye kartpakken (") + sqlite3_errmsg(db) + ").";
+}
+
+Result<void> insert_metadata(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    auto insert = SqlStatement::prepare(db, "INSERT INTO metadata (name, value) VALUES (?1, ?2)");
+    if (!insert)
+        return failure(write_failure(db));
+    for (const auto& [name, value] : rows) {
+        if (!insert->bind_text(1, name) || !insert->bind_text(2, value) || insert->step() != SQLITE_DONE)
+            return failure(write_failure(db));
+        insert->reset();
+    }
+    return {};
+}
+
+// Why a tile that `sniff_tile` refused cannot be converted, by what its bytes look like.
+std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::string& sniffed, const SqlStatement& tiles)
+{
+    switch (recognise_tile(bytes)) {
+    case TileContent::webp:
+        return at_tile("Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG, og konverteringen endrer ikke "
+                       "selve bildene.",
+            tiles);
+    case TileContent::gzip:
+    case TileContent::zlib:
+    case TileContent::vector:
+        return at_tile("Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart i PNG eller JPEG.", tiles);
+    default:
+        return at_tile(sniffed, tiles);
+    }
+}
+
+struct CopiedTiles {
+    std::uint64_t count = 0;
+    std::optional<TileFormat> format;
+};
+
+// Copies every tile of the source into the output, checking each on the way.
+Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
+    std::optional<std::uint64_t> total)
+{
+    auto tiles = SqlStatement::prepare(source, "SELECT zoom_level, tile_column, tile_row, tile_data FROM tiles");
+    if (!tiles)
+        return failure(std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
+    auto insert = SqlStatement::prepare(
+        output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
+    if (!insert)
+        return failure(write_failure(output));
+
+    CopiedTiles copied;
+    report(options, ConvertStage::copying, 0, total);
+    while (true) {
+        const int status = tiles->step();
+        if (status == SQLITE_DONE)
+            break;
+        if (status != SQLITE_ROW)
+            return failure(std::string("Kartpakken er skadet eller kunne ikke leses (") + sqlite3_errmsg(source) + ").");
+        if (copied.count >= pack::max_pack_tiles)
+            return failure("Kartpakken kan ha maksimalt én million kartfliser.");
+
+        const bool integers = tiles->column_type(0) == SQLITE_INTEGER && tiles->column_type(1) == SQLITE_INTEGER
+            && tiles->column_type(2) == SQLITE_INTEGER;
+        const std::int64_t zoom = tiles->column_int64(0);
+        const std::int64_t column = tiles->column_int64(1);
+        const std::int64_t row = tiles->column_int64(2);
+        if (!integers || zoom < 0 || zoom > pack::max_tile_zoom || column < 0 || row < 0 || column > 0xFFFF'FFFF
+            || row > 0xFFFF'FFFF)
+            return failure(at_tile("Ugyldig zoomnivå eller fliskoordinat.", *tiles));
+        if (auto address = pack::check_tile_address(
+                static_cast<std::uint32_t>(zoom), static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+            !address)
+            return failure(at_tile(address.error(), *tiles));
+
+        if (tiles->column_type(3) != SQLITE_BLOB)
+            return failure(at_tile("Kartpakken inneholder ugyldige rasterfliser.", *tiles));
+        const auto data = tiles->column_blob(3);
+        if (!data)
+            return failure(at_tile("Ugyldig kartflis.", *tiles));
+        const auto header = pack::sniff_tile(*data);
+        if (!header)
+            return failure(refusal_for_content(*data, header.error(), *tiles));
+        if (!copied.format)
+            copied.format = header->format;
+        if (header->format != *copied.format)
+            return failure(at_tile("Kartpakken blander PNG- og JPEG-fliser. En kartpakke kan bare ha ett bildeformat.", *tiles));
+
+        if (!insert->bind_int64(1, zoom) || !insert->bind_int64(2, column) || !insert->bind_int64(3, row)
+            || !insert->bind_blob_unowned(4, *data))
+            return failure(write_failure(output));
+        const int inserted = insert->step();
+        insert->reset();
+        if (inserted != SQLITE_DONE)
+            return failure(write_failure(output));
+
+        ++copied.count;
+        if (copied.count % tiles_between_reports == 0) {
+            if (stop_asked(options))
+                return failure(stopped);
+            report(options, ConvertStage::copying, copied.count, total);
+        }
+    }
+    if (copied.count == 0)
+        return failure("Kartpakken inneholder ingen kartfliser.");
+    report(options, ConvertStage::copying, copied.count, total);
+    return copied;
+}
+
+// The message for two tiles at one address, naming the first such address in index order.
+std::string duplicate_message(sqlite3* output)
+{
+    static constexpr auto message = "Kartpakken har to fliser på samme sted, og det er uklart hvilken som skal brukes";
+    auto duplicate = SqlStatement::prepare(output,
+        "SELECT zoom_level, tile_column, tile_row FROM tiles GROUP BY zoom_level, tile_column, tile_row "
+        "HAVING count(*) > 1 LIMIT 1");
+    if (!duplicate || duplicate->step() != SQLITE_ROW)
+        return std::string(message) + ".";
+    return std::string(message) + " (flisene på zoom " + std::to_string(duplicate->column_int64(0)) + ", kolonne "
+        + std::to_string(duplicate->column_int64(1)) + ", rad " + std::to_string(duplicate->column_int64(2)) + ").";
+}
+
+std::optional<std::uint64_t> count_tiles(sqlite3* source)
+{
+    auto count = SqlStatement::prepare(source, "SELECT count(*) FROM tiles");
+    if (!count || count->step() != SQLITE_ROW)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(count->column_int64(0));
+}
+
+// The "format" row the tiles call for, and what changed against the source's own.
+std::string format_change(const std::optional<std::string>& declared, std::string_view format)
+{
+    if (!declared)
+        return "La til «format» = " + in_quotes(format) + ", slik flisene er lagret.";
+    return "«format» er skrevet som " + in_quotes(format) + " (var " + in_quotes(*declared) + ").";
+}
+
+// Refuses an output that would not import, that is the source itself, or that exists when it
+// may not be replaced.
+Result<void> check_output(const std::filesystem::path& input, const std::filesystem::path& output,
+    ExistingOutput existing)
+{
+    struct stat output_status {};
+    if (::lstat(output.c_str(), &output_status) != 0)
+        return {};
+    struct stat input_status {};
+    struct stat followed {};
+    if (::stat(input.c_str(), &input_status) == 0 && ::stat(output.c_str(), &followed) == 0
+        && input_status.st_dev == followed.st_dev && input_status.st_ino == followed.st_ino)
+        return failure("Den nye kartpakken kan ikke erstatte originalen. Velg et annet navn.");
+    if (S_ISDIR(output_status.st_mode))
+        return failure(output.native() + " er en mappe. Velg et filnavn.");
+    if (existing == ExistingOutput::keep)
+        return failure(output_exists_message(output));
+    return {};
+}
+
+}
+
+Result<ConvertReport> convert_pack(
+    const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options)
+{
+    std::error_code error;
+    const auto target = std::filesystem::absolute(output, error);
+    if (error || !pack::has_mbtiles_extension(target))
+        return failure("Gi den nye kartpakken et navn som slutter med .mbtiles, så programmet kan importere den.");
+    const auto source = pack::open_pack_db(input, conversion_budget, pack::PackFileAccess::untouched);
+    if (!source)
+        return std::unexpected(source.error());
+    // A view over deduplicated tiles looks every image up by its key, all over the file; a
+    // bigger cache than the guarded connection's 2 MiB saves most of those reads.
+    sqlite3_exec(source->handle(), source_cache, nullptr, nullptr, nullptr);
+    if (auto checked = check_output(input, target, options.existing); !checked)
+        return std::unexpected(checked.error());
+    auto content = read_source_layout(source->handle());
+    if (!content)
+        return std::unexpected(content.error());
+    if (auto refusal = refusal_for_metadata(content->metadata))
+        return failure(*refusal);
+    auto metadata = convert_metadata(content->metadata);
+
+    std::optional<std::uint64_t> total;
+    if (options.count_tiles) {
+        report(options, ConvertStage::counting, 0, std::nullopt);
+        total = count_tiles(source->handle());
+    }
+    if (stop_asked(options))
+        return failure(stopped);
+
+    auto pending = PendingOutput::create(target);
+    if (!pending)
+        return std::unexpected(pending.error());
+    {
+        auto db = open_output(pending->path());
+        if (!db)
+            return std::unexpected(db.error());
+        if (auto written = insert_metadata(db->get(), metadata.rows); !written)
+            return std::unexpected(written.error());
+        const auto copied = copy_tiles(source->handle(), db->get(), options, total);
+        if (!copied)
+            return std::unexpected(copied.error());
+
+        const std::string format(pack::tile_format_name(*copied->format));
+        if (metadata.declared_format != format)
+            metadata.changes.push_back(format_change(metadata.declared_format, format));
+        if (auto written = insert_metadata(db->get(), { { "format", format } }); !written)
+            return std::unexpected(written.error());
+        if (sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (sqlite3_errcode(db->get()) == SQLITE_CONSTRAINT)
+                return failure(duplicate_message(db->get()));
+            return failure(write_failure(db->get()));
+        }
+        if (sqlite3_exec(db->get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return failure(write_failure(db->get()));
+        if (sqlite3_close(db->release()) != SQLITE_OK)
+            return failure("Kunne ikke skrive den nye kartpakken.");
+    }
+    if (stop_asked(options))
+        return failure(stopped);
+    if (auto flushed = pending->flush(); !flushed)
+        return std::unexpected(flushed.error());
+
+    const auto attributes = pack::own_attributes(pending->path());
+    if (!attributes)
+        return failure("Kunne ikke skrive den nye kartpakken.");
+    if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
+        return failure("Den nye kartpakken ville blitt " + std::to_string(attributes->size)
+            + " byte. Programmet tar bare imot kartpakker mellom 512 byte og 2 GB.");
+    report(options, ConvertStage::checking, 0, std::nullopt);
+    auto checked = pack::inspect_pack(pending->path(), {}, attributes->size, pack::PackFileAccess::read_only);
+    if (!checked)
+        return failure("Den nye kartpakken ble ikke godkjent: " + checked.error().message);
+    if (stop_asked(options))
+        return failure(stopped);
+
+    if (auto placed = pending->place(options.existing); !placed)
+        return std::unexpected(placed.error());
+
+    ConvertReport converted;
+    converted.result = std::move(*checked);
+    converted.changes = std::move(content->changes);
+    converted.changes.insert(converted.changes.end(), std::make_move_iterator(metadata.changes.begin()),
+        std::make_move_iterator(metadata.changes.end()));
+    return converted;
+}
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/result.h"
+#include "mbtiles/validate_pack.h"
+#include "packtool/pending_output.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skarvel::packtool {
+
+enum class ConvertStage {
+    // Counting the source's tiles, when a total was asked for.
+    counting,
+    // Reading, checking and writing tiles.
+    copying,
+    // Validating the new pack the way the import does.
+    checking,
+};
+
+struct ConvertProgress {
+    ConvertStage stage;
+    std::uint64_t tiles_done;
+    std::optional<std::uint64_t> tiles_total;
+};
+
+struct ConvertOptions {
+    ExistingOutput existing = ExistingOutput::keep;
+    // Whether to count the tiles first, so that progress can say "of how many".
+    bool count_tiles = false;
+    // Called on the converting thread at each stage and every few thousand tiles. May be empty.
+    std::function<void(const ConvertProgress&)> progress;
+    // Set from elsewhere (a signal handler) to stop early; nothing is left behind then.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+struct ConvertReport {
+    // The new pack as the program's validation sees it (its id is empty).
+    pack::InspectedPack result;
+    // What differs from the source besides the layout, one Norwegian sentence each.
+    std::vector<std::string> changes;
+};
+
+// Writes to `output` a new pack that the program accepts, from a source in any of the layouts
+// that raster packs are found in: `tiles` as a view (over `map` and `images`, or anything else
+// SQLite can read), a missing or wrong "format" row (the tiles' own bytes decide), no or a
+// non-unique coordinate index, metadata stored as numbers, "bounds" written carelessly. Every
+// tile keeps its address and its exact bytes; `tiles` becomes an ordinary table with a unique
+// coordinate index, in rollback-journal mode.
+//
+// The source is opened in SQLite's immutable form, so nothing is created or changed beside it.
+// The output is written to a pending file next to `output`, flushed to the device, validated
+// like an import, and only then moved to its name (without replacing a file there unless
+// `options.existing` says so) and the directory flushed. On every failure the pending file is
+// removed and `output` is as it was.
+//
+// Refused with a Norwegian message that names the first tile concerned: WebP or vector tiles,
+// PNG mixed with JPEG, two tiles at one address, tiles that are no image or have a bad address,
+// more than a million tiles, a result outside 512 bytes to 2 GB; also an `output` that does not
+// end in .mbtiles, names the source itself or exists.
+Result<ConvertReport> convert_pack(
+    const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options);
+
+}

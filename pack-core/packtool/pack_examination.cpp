@@ -1,0 +1,317 @@
+#include "packtool/pack_examination.h"
+
+#include "core/unique_fd.h"
+#include "mbtiles/file_attributes.h"
+#include "mbtiles/import_file.h"
+#include "mbtiles/load_pack.h"
+#include "mbtiles/pack_db.h"
+#include "mbtiles/sql_statement.h"
+#include "packtool/tile_content.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <string_view>
+
+namespace skarvel::packtool {
+
+namespace {
+
+using pack::SqlStatement;
+
+constexpr std::chrono::seconds description_budget { 10 };
+constexpr std::size_t shown_sql_bytes = 240;
+constexpr std::string_view sqlite_header { "SQLite format 3\0", 16 };
+
+std::string in_quotes(std::string_view text)
+{
+    return "«" + std::string(text) + "»";
+}
+
+std::string one_line(std::string text, std::size_t limit)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    }
+    if (text.size() > limit) {
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+        text += " …";
+    }
+    return text;
+}
+
+ExaminedStage stage_of(pack::ValidationCheck check)
+{
+    switch (check) {
+    case pack::ValidationCheck::open:
+        return ExaminedStage::open;
+    case pack::ValidationCheck::table_kinds:
+        return ExaminedStage::table_kinds;
+    case pack::ValidationCheck::metadata:
+        return ExaminedStage::metadata;
+    case pack::ValidationCheck::format:
+        return ExaminedStage::format;
+    case pack::ValidationCheck::row_order:
+        return ExaminedStage::row_order;
+    case pack::ValidationCheck::coordinate_index:
+        return ExaminedStage::coordinate_index;
+    case pack::ValidationCheck::tiles:
+        return ExaminedStage::tiles;
+    case pack::ValidationCheck::bounds:
+        break;
+    }
+    return ExaminedStage::bounds;
+}
+
+// Files SQLite keeps beside a database while it is written. The import copies the database
+// file alone, so what they hold never reaches the library.
+void note_side_files(PackExamination& examination)
+{
+    for (const char* suffix : { "-wal", "-journal" }) {
+        const std::filesystem::path side = examination.file.native() + suffix;
+        const auto attributes = pack::own_attributes(side);
+        if (!attributes || attributes->size == 0)
+            continue;
+        examination.findings.push_back("Ved siden av ligger " + side.filename().native() + " ("
+            + std::to_string(attributes->size)
+            + " byte). Det som står der, blir ikke med når programmet importerer pakken. Lukk programmet som "
+              "skrev kartpakken, så skrives det inn i selve filen.");
+    }
+}
+
+// What a description found out that decides whether a conversion can help.
+struct FaultFacts {
+    bool tiles_is_a_view = false;
+    bool first_tile_is_raster = false;
+};
+
+// What the file's schema says about the objects named "metadata" and "tiles", and about tables
+// a view over deduplicated tiles is usually built on.
+void describe_tables(sqlite3* db, PackExamination& examination, FaultFacts& facts)
+{
+    auto objects = SqlStatement::prepare(db,
+        "SELECT name, type, sql FROM sqlite_schema WHERE name IN ('metadata','tiles','map','images') ORDER BY name");
+    if (!objects)
+        return;
+    bool tiles_found = false;
+    bool metadata_found = false;
+    while (objects->step() == SQLITE_ROW) {
+        const std::string name(objects->column_text(0).value_or(""));
+        const std::string type(objects->column_text(1).value_or(""));
+        const std::string creation = one_line(std::string(objects->column_text(2).value_or("")), shown_sql_bytes);
+        tiles_found = tiles_found || name == "tiles";
+        facts.tiles_is_a_view = facts.tiles_is_a_view || (name == "tiles" && type == "view");
+        metadata_found = metadata_found || name == "metadata";
+        const std::string kind = type == "view" ? "en visning (view)" : type == "table" ? "en tabell" : "av typen " + type;
+        examination.findings.push_back(in_quotes(name) + " er " + kind + ": " + creation);
+    }
+    if (!tiles_found)
+        examination.findings.emplace_back("Kartpakken har ingen tabell som heter «tiles».");
+    if (!metadata_found)
+        examination.findings.emplace_back("Kartpakken har ingen tabell som heter «metadata».");
+}
+
+void describe_indexes(sqlite3* db, PackExamination& examination)
+{
+    auto indexes = SqlStatement::prepare(db,
+        R"(SELECT list.name, list."unique", list.partial, )"
+        R"((SELECT group_concat(name, ', ') FROM (SELECT name FROM pragma_index_info(list.name) ORDER BY seqno)) )"
+        R"(FROM pragma_index_list('tiles') AS list)");
+    if (!indexes)
+        return;
+    bool any = false;
+    while (indexes->step() == SQLITE_ROW) {
+        any = true;
+        std::string line = "Indeks " + in_quotes(indexes->column_text(0).value_or("")) + " på ("
+            + std::string(indexes->column_text(3).value_or("")) + ")";
+        line += indexes->column_int64(1) == 1 ? ", unik" : ", ikke unik";
+        if (indexes->column_int64(2) == 1)
+            line += ", delvis (med WHERE)";
+        examination.findings.push_back(line + ".");
+    }
+    if (!any)
+        examination.findings.emplace_back("«tiles» har ingen indekser.");
+}
+
+void describe_first_tile(sqlite3* db, PackExamination& examination, FaultFacts& facts)
+{
+    auto first = SqlStatement::prepare(db, "SELECT tile_data FROM tiles LIMIT 1");
+    if (!first || first->step() != SQLITE_ROW || first->column_type(0) != SQLITE_BLOB)
+        return;
+    const auto bytes = first->column_blob(0).value_or(std::span<const std::uint8_t> {});
+    const auto content = recognise_tile(bytes);
+    facts.first_tile_is_raster = content == TileContent::png || content == TileContent::jpeg;
+    examination.findings.push_back("Den første flisen er " + tile_content_name(content) + " (" + hex_preview(bytes) + ").");
+}
+
+void describe_refused_tile(PackExamination& examination)
+{
+    const auto& tile = *examination.tile;
+    std::string line;
+    switch (tile.data_type) {
+    case SQLITE_BLOB:
+        line = "Flisdata: blob på " + std::to_string(tile.data_bytes) + " byte, "
+            + tile_content_name(recognise_tile(tile.first_bytes));
+        break;
+    case SQLITE_NULL:
+        line = "Flisdata: NULL (ingen data)";
+        break;
+    case SQLITE_TEXT:
+        line = "Flisdata: tekst på " + std::to_string(tile.data_bytes) + " byte";
+        break;
+    default:
+        line = "Flisdata: et tall";
+        break;
+    }
+    if (!tile.first_bytes.empty())
+        line += "; begynner med " + hex_preview(tile.first_bytes);
+    examination.findings.push_back(line + ".");
+}
+
+// Only what the failed check concerns is read again, on a fresh immutable connection.
+FaultFacts describe_fault(PackExamination& examination)
+{
+    FaultFacts facts;
+    if (examination.tile)
+        describe_refused_tile(examination);
+    if (examination.stage == ExaminedStage::file || examination.stage == ExaminedStage::open)
+        return facts;
+    const auto db = pack::open_pack_db(examination.file, description_budget, pack::PackFileAccess::untouched);
+    if (!db)
+        return facts;
+    switch (examination.stage) {
+    case ExaminedStage::table_kinds:
+        describe_tables(db->handle(), examination, facts);
+        break;
+    case ExaminedStage::coordinate_index:
+        describe_indexes(db->handle(), examination);
+        break;
+    case ExaminedStage::format:
+        describe_first_tile(db->handle(), examination, facts);
+        break;
+    default:
+        break;
+    }
+    return facts;
+}
+
+// A "scheme" value (as the subject shows it, in single quotes) that only differs from "tms" in
+// case or surrounding white space.
+bool is_tms_written_loosely(std::string_view shown)
+{
+    if (shown.size() >= 2 && shown.front() == '\'' && shown.back() == '\'')
+        shown = shown.substr(1, shown.size() - 2);
+    while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t'))
+        shown.remove_prefix(1);
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t'))
+        shown.remove_suffix(1);
+    std::string lower(shown);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return lower == "tms";
+}
+
+bool convert_may_help(const PackExamination& examination, const FaultFacts& facts)
+{
+    switch (examination.stage) {
+    case ExaminedStage::table_kinds:
+        return facts.tiles_is_a_view;
+    case ExaminedStage::metadata:
+    case ExaminedStage::coordinate_index:
+    case ExaminedStage::bounds:
+        return true;
+    case ExaminedStage::format:
+        return facts.first_tile_is_raster;
+    case ExaminedStage::row_order:
+        return is_tms_written_loosely(examination.subject);
+    case ExaminedStage::tiles:
+        return examination.message == "Kartpakken inneholder ulike eller ugyldige bildeformater.";
+    default:
+        return false;
+    }
+}
+
+// The checks the import makes before it copies the file; answers the message of the first
+// that fails.
+std::optional<std::string> refuse_as_file(PackExamination& examination)
+{
+    if (!pack::has_mbtiles_extension(examination.file))
+        return "Velg en MBTiles-fil (.mbtiles).";
+    const auto attributes = pack::own_attributes(examination.file);
+    if (!attributes)
+        return "Filen kunne ikke åpnes.";
+    examination.bytes = attributes->size;
+    if (attributes->kind == pack::FileKind::symbolic_link) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(examination.file, error);
+        if (!error)
+            examination.findings.push_back("Filen er en symbolsk lenke til " + target.native()
+                + ". Programmet importerer bare vanlige filer; velg filen lenken peker til.");
+        return "Velg en vanlig MBTiles-fil.";
+    }
+    if (attributes->kind == pack::FileKind::directory)
+        return "Velg en vanlig MBTiles-fil.";
+    if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
+        return "Kartpakken må være mellom 512 byte og 2 GB.";
+
+    const UniqueFd file(::open(examination.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.valid())
+        return "Filen kunne ikke åpnes.";
+    std::array<char, 16> header {};
+    if (::read(file.get(), header.data(), header.size()) != static_cast<ssize_t>(header.size()))
+        return "Filen er ikke en gyldig SQLite-kartpakke.";
+    if (std::string_view(header.data(), header.size()) != sqlite_header) {
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+        examination.findings.push_back("Filen begynner med " + hex_preview(bytes) + ", ikke med «SQLite format 3».");
+        return "Filen er ikke en SQLite MBTiles-kartpakke.";
+    }
+    return std::nullopt;
+}
+
+}
+
+std::string_view stage_key(ExaminedStage stage)
+{
+    static constexpr std::array<std::string_view, 9> keys { "file", "open", "table_kinds", "metadata", "format",
+        "row_order", "coordinate_index", "tiles", "bounds" };
+    return keys[static_cast<std::size_t>(stage)];
+}
+
+std::string_view stage_label(ExaminedStage stage)
+{
+    static constexpr std::array<std::string_view, 9> labels { "filen", "åpning", "tabelltyper", "metadata", "bildeformat",
+        "radrekkefølge", "koordinatindeks", "kartfliser", "geografisk avgrensning" };
+    return labels[static_cast<std::size_t>(stage)];
+}
+
+PackExamination examine_pack(const std::filesystem::path& file)
+{
+    PackExamination examination;
+    examination.file = file;
+    if (auto refused = refuse_as_file(examination)) {
+        examination.message = std::move(*refused);
+        examination.stage = ExaminedStage::file;
+        return examination;
+    }
+    note_side_files(examination);
+    auto inspected = pack::inspect_pack(file, {}, *examination.bytes, pack::PackFileAccess::untouched);
+    if (inspected) {
+        examination.accepted = std::move(*inspected);
+        return examination;
+    }
+    auto& fault = inspected.error();
+    examination.message = std::move(fault.message);
+    examination.stage = stage_of(fault.check);
+    examination.subject = std::move(fault.subject);
+    examination.tile = std::move(fault.tile);
+    const auto facts = describe_fault(examination);
+    examination.convert_may_help = convert_may_help(examination, facts);
+    return examination;
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "mbtiles/validate_pack.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skarvel::packtool {
+
+// Where an examination stopped: the file checks the import makes before it copies (name, kind,
+// size, SQLite header), then the validation's own checks.
+enum class ExaminedStage { file, open, table_kinds, metadata, format, row_order, coordinate_index, tiles, bounds };
+
+// What the tool tells about one MBTiles file: whether the program would import it, and if not,
+// the program's message, where the failing check looked, and what was found around it.
+struct PackExamination {
+    std::filesystem::path file;
+    std::optional<std::uint64_t> bytes;
+    // Set when the program would accept the file.
+    std::optional<pack::InspectedPack> accepted;
+    std::string message;
+    ExaminedStage stage = ExaminedStage::file;
+    std::string subject;
+    std::optional<pack::RefusedTile> tile;
+    // Norwegian sentences about what the file holds near the fault, and about files beside it
+    // whose content an import leaves out.
+    std::vector<std::string> findings;
+    // Whether `convert_pack` repairs faults of this kind.
+    bool convert_may_help = false;
+};
+
+// Runs the import's file checks and the validation on `file` the way the program would, but
+// reads the file in SQLite's immutable form: nothing is created or changed beside it. Reads
+// more of the file only when something failed, to describe the fault.
+PackExamination examine_pack(const std::filesystem::path& file);
+
+// A stable English name for scripts ("file", "open", "table_kinds", …) and a Norwegian label.
+std::string_view stage_key(ExaminedStage stage);
+std::string_view stage_label(ExaminedStage stage);
+
+}

@@ -1,0 +1,103 @@
+// Serves the built workspace page (web/dist) on a loopback port and opens it in Chromium, either
+// as in a plain browser or with a stand-in for the program's host object injected before the page
+// runs. The stand-in answers each command from a table of handlers the test gives, and records
+// every call.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launchChromium } from "./chromium.mjs";
+
+const DIST = fileURLToPath(new URL("../../web/dist/", import.meta.url));
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+};
+
+export async function serveDist() {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, "http://127.0.0.1").pathname;
+    const file = normalize(join(DIST, path === "/" ? "index.html" : path));
+    if (!file.startsWith(DIST)) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  server.unref();
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+/**
+ * The stand-in host: `handlers` is the source text of an object literal whose methods, named after
+ * commands, take the argument object and return the answer (or throw the failure). Methods that
+ * are missing answer null. Calls are kept in window.__calls.
+ */
+function hostScript(handlers) {
+  return `
+    window.__calls = [];
+    const handlers = (${handlers});
+    Object.defineProperty(window, '__SKARVEL_DESKTOP__', { value: true });
+    Object.defineProperty(window, '__SKARVEL_INVOKE__', { value: (command, args) => {
+      window.__calls.push({ command, args, at: performance.now() });
+      const handler = handlers[command];
+      return Promise.resolve().then(() => (handler ? handler(args) : null));
+    }});
+  `;
+}
+
+export class WorkspaceBrowser {
+  contexts = [];
+
+  static async start() {
+    const browser = new WorkspaceBrowser();
+    browser.server = await serveDist();
+    browser.chromium = await launchChromium();
+    return browser;
+  }
+
+  /** A new page at 1280×860 (or `viewport`), with the stand-in host when `host` is given. */
+  async open({ host, viewport = { width: 1280, height: 860 }, storage, reducedMotion = "reduce", fakeClock = false } = {}) {
+    const context = await this.chromium.newContext({ viewport, reducedMotion, locale: "nb-NO" });
+    if (fakeClock) await context.clock.install();
+    if (storage !== undefined) {
+      await context.addInitScript(
+        ([key, value]) => {
+          if (!sessionStorage.getItem("seeded")) {
+            localStorage.setItem(key, value);
+            sessionStorage.setItem("seeded", "1");
+          }
+        },
+        ["skarvel.desktop.library.v1", storage],
+      );
+    }
+    if (host !== undefined) await context.addInitScript(hostScript(host));
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error));
+    await page.goto(this.server.url);
+    page.pageErrors = errors;
+    this.contexts.push(context);
+    return page;
+  }
+
+  /** Closes the pages opened so far. */
+  async closePages() {
+    await Promise.all(this.contexts.splice(0).map((context) => context.close()));
+  }
+
+  async close() {
+    await this.chromium?.close();
+    await this.server?.close();
+  }
+}

@@ -1,0 +1,77 @@
+#include "commands.h"
+#include "terminal_text.h"
+
+#include "core/async_runtime.h"
+#include "mbtiles/import_file.h"
+#include "mbtiles/library_state.h"
+#include "mbtiles/pack_json.h"
+#include "mbtiles/tile_lanes.h"
+#include "packtool/library_survey.h"
+
+#include <charconv>
+#include <future>
+#include <iostream>
+
+namespace skarvel::packtool {
+
+namespace {
+
+template<typename Integer>
+std::optional<Integer> parse_decimal(std::string_view text)
+{
+    Integer value {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int answer(const Result<std::string>& result)
+{
+    if (!result) {
+        std::cerr << printable(result.error()) << '\n';
+        return exit_refused;
+    }
+    std::cout << *result << '\n';
+    return exit_ok;
+}
+
+}
+
+// The program's own import, including opening (and so creating) the library as start-up does.
+int run_import(const CommandLine& line)
+{
+    if (line.arguments.size() != 2)
+        return usage_error(line.command, "import tar en kartpakke og en datamappe.");
+    const auto library = pack::open_library(line.arguments[1]);
+    if (!library)
+        return answer(std::unexpected(library.error()));
+    auto imported = pack::import_file(**library, line.arguments[0]);
+    if (!imported)
+        return answer(std::unexpected(imported.error()));
+    return answer(pack::pack_to_json(*imported));
+}
+
+// Goes through the lanes and the async runtime, the same way as the command.
+int run_read_tile(const CommandLine& line)
+{
+    if (line.arguments.size() != 5)
+        return usage_error(line.command, "read-tile tar en mappe, en pakke-ID og Z, X og Y.");
+    const auto z = parse_decimal<std::uint8_t>(line.arguments[2]);
+    const auto x = parse_decimal<std::uint32_t>(line.arguments[3]);
+    const auto y = parse_decimal<std::uint32_t>(line.arguments[4]);
+    if (!z || !x || !y)
+        return usage_error(line.command, "Z, X og Y må være hele tall (Z høyst 255).");
+    const auto directory = locate_library(line.arguments[0]);
+    if (!directory)
+        return answer(std::unexpected(directory.error()));
+    const auto library = std::make_shared<pack::LibraryState>(*directory);
+    skarvel::AsyncRuntime runtime(1, 1);
+    pack::TileLanes lanes;
+    std::promise<Result<std::string>> answered;
+    pack::read_tile(runtime, library, lanes, pack::TileAddress { line.arguments[1], *z, *x, *y },
+        [&answered](Result<std::string> result) { answered.set_value(std::move(result)); });
+    return answer(answered.get_future().get());
+}
+
+}

@@ -1,0 +1,120 @@
+// The selected chart pack's tiles, read one by one through `read_tile`: at most six reads in
+// flight, the rest waiting in order; tiles scrolled away before their turn are never read.
+
+import L from 'leaflet';
+import { invoke } from '../desktop';
+import type { Pack } from '../packs/pack';
+import { checkTileResult, type TileRead } from './tileResult';
+
+export const MAX_READS_IN_FLIGHT = 6;
+export const TILE_READ_FAILED_TEXT = 'Kartpakken kunne ikke leses. GPX-rutene dine er fortsatt tilgjengelige.';
+export const TILE_IMAGE_FAILED_TEXT = 'En kartflis kunne ikke vises. Prøv en annen kartpakke.';
+
+/** Reads one tile; the layer takes the command from here so the pipeline can be driven without a host. */
+export type ReadTile = (packId: string, z: number, x: number, y: number) => Promise<unknown>;
+
+const readTileCommand: ReadTile = (packId, z, x, y) => invoke('read_tile', { packId, z, x, y });
+
+interface LoadJob {
+  readonly coords: L.Coords;
+  readonly image: HTMLImageElement;
+  readonly done: L.DoneCallback;
+}
+
+export function packBounds(pack: Pack): L.LatLngBounds {
+  const [west, south, east, north] = pack.bounds;
+  return L.latLngBounds([south, west], [north, east]);
+}
+
+export class ChartPackLayer extends L.GridLayer {
+  private readonly pack: Pack;
+  private readonly reportError: (text: string) => void;
+  private readonly readTile: ReadTile;
+  private readonly queue: LoadJob[] = [];
+  private readonly unloaded = new WeakSet<HTMLElement>();
+  private inFlight = 0;
+  private removed = false;
+  private reported = false;
+
+  constructor(pack: Pack, reportError: (text: string) => void, readTile: ReadTile = readTileCommand) {
+    super({
+      tileSize: 256,
+      minZoom: pack.minZoom,
+      maxZoom: pack.maxZoom,
+      noWrap: true,
+      bounds: packBounds(pack),
+      keepBuffer: 1,
+      updateWhenIdle: true,
+    });
+    this.pack = pack;
+    this.reportError = reportError;
+    this.readTile = readTile;
+    this.on('tileunload', (event: L.TileEvent) => this.unloaded.add(event.tile));
+  }
+
+  /** Reads in flight now; for the tests of the queue. */
+  get readsInFlight(): number {
+    return this.inFlight;
+  }
+
+  protected override createTile(coords: L.Coords, done: L.DoneCallback): HTMLElement {
+    const image = document.createElement('img');
+    image.width = 256;
+    image.height = 256;
+    image.alt = '';
+    image.decoding = 'async';
+    this.queue.push({ coords, image, done });
+    this.pump();
+    return image;
+  }
+
+  override onRemove(map: L.Map): this {
+    this.removed = true;
+    this.queue.length = 0;
+    return super.onRemove(map);
+  }
+
+  private pump(): void {
+    while (this.inFlight < MAX_READS_IN_FLIGHT && this.queue.length > 0) {
+      const job = this.queue.shift() as LoadJob;
+      if (this.removed || this.unloaded.has(job.image)) continue;
+      this.inFlight += 1;
+      const { x, y, z } = job.coords;
+      this.readTile(this.pack.id, z, x, y)
+        .then(checkTileResult, (): TileRead => ({ kind: 'invalid' }))
+        .then((read) => {
+          this.inFlight -= 1;
+          if (!this.removed && !this.unloaded.has(job.image)) this.show(job, read);
+          this.pump();
+        });
+    }
+  }
+
+  private show({ image, done }: LoadJob, read: TileRead): void {
+    if (read.kind === 'missing') {
+      image.classList.add('empty-local-tile');
+      done(undefined, image);
+      return;
+    }
+    if (read.kind === 'invalid') {
+      this.report(TILE_READ_FAILED_TEXT);
+      done(new Error('tile read failed'), image);
+      return;
+    }
+    image.onload = () => {
+      image.dataset.localRaster = 'true';
+      done(undefined, image);
+    };
+    image.onerror = () => {
+      this.report(TILE_IMAGE_FAILED_TEXT);
+      done(new Error('tile image failed'), image);
+    };
+    image.src = read.source;
+  }
+
+  private report(text: string): void {
+    if (this.reported || this.removed) return;
+    this.reported = true;
+    this.reportError(text);
+  }
+}

@@ -1,0 +1,40 @@
+import L from 'leaflet';
+import type { HarbourPlace } from '../harbourPlace';
+
+export const HARBOURS_MIN_ZOOM = 8;
+export const MAX_HARBOUR_MARKERS = 90;
+
+/**
+ * Draws the harbours inside the visible area (in dataset order, at most 90) from zoom 8 on,
+ * replacing what the group held.
+ */
+export function drawHarbours(
+  map: L.Map,
+  group: L.LayerGroup,
+  places: readonly HarbourPlace[],
+  shown: boolean,
+  selectedId: string | null,
+  onOpen: (place: HarbourPlace) => void,
+): void {
+  group.clearLayers();
+  if (!shown || map.getZoom() < HARBOURS_MIN_ZOOM) return;
+  const view = map.getBounds();
+  let drawn = 0;
+  for (const place of places) {
+    if (drawn === MAX_HARBOUR_MARKERS) break;
+    if (!view.contains([place.lat, place.lng])) continue;
+    drawn += 1;
+    const name = document.createElement('span');
+    name.textContent = place.name;
+    L.circleMarker([place.lat, place.lng], {
+      radius: place.id === selectedId ? 9 : 6,
+      color: '#f1faf8',
+      weight: 2,
+      fillColor: '#277d88',
+      fillOpacity: 1,
+    })
+      .bindTooltip(name, { direction: 'top' })
+      .on('click', () => onOpen(place))
+      .addTo(group);
+  }
+}
