@@ -38,7 +38,9 @@ void run_file_dialog(GtkWindow* parent, FileDialogKind kind, host::FileDialogOpt
 {
     if (auto scripted = scripted_dialog_answer()) {
         // Answered later, as a real dialog would be, never from inside the caller.
-        post_main_thread_job([done = std::move(done), chosen = std::move(*scripted)]() mutable { done(std::move(chosen)); });
+        post_main_thread_job([done = std::move(done), chosen = std::move(*scripted)]() mutable {
+            done(chosen ? host::FileChoice::chosen(std::move(*chosen)) : host::FileChoice::cancelled());
+        });
         return;
     }
     bool saving = kind == FileDialogKind::Save;
