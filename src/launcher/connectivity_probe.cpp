@@ -136,10 +136,16 @@ ProbeTarget ProbeTarget::for_service(const links::ServiceOrigin& service, std::s
 
 std::string ProbeTarget::url() const
 {
-    std::string text = "https://" + host;
-    if (port != 443)
-        text += ":" + std::to_string(port);
-    return text + "/desktop-connectivity.json";
+    // Appended piece by piece: g++ 12 reports a false -Wrestrict overlap for `":" + std::string`
+    // at -O2 and above.
+    std::string text = "https://";
+    text += host;
+    if (port != 443) {
+        text += ':';
+        text += std::to_string(port);
+    }
+    text += "/desktop-connectivity.json";
+    return text;
 }
 
 ProbeResult run_probe(const ProbeTarget& target)

@@ -11,10 +11,15 @@ ServiceOrigin configured_service_origin()
 
 std::optional<Url> service_root(const ServiceOrigin& origin)
 {
-    std::string text = "https://" + origin.host;
-    if (origin.port != 443)
-        text += ":" + std::to_string(origin.port);
-    text += "/";
+    // Appended piece by piece: g++ 12 reports a false -Wrestrict overlap for `":" + std::string`
+    // at -O2 and above.
+    std::string text = "https://";
+    text += origin.host;
+    if (origin.port != 443) {
+        text += ':';
+        text += std::to_string(origin.port);
+    }
+    text += '/';
     std::expected<Url, UrlParseError> root = Url::parse(text);
     if (!root || !is_service_url(*root, origin))
         return std::nullopt;

@@ -13,11 +13,21 @@ APPLICATION_ID = "no.skarvel.desktop"
 class Program:
     def __init__(self, data_home=None, args=(), extra_env=None):
         self._scratch = tempfile.TemporaryDirectory(prefix="skarvel-e2e-")
-        self.data_home = pathlib.Path(data_home or self._scratch.name)
+        scratch = pathlib.Path(self._scratch.name)
+        self.data_home = pathlib.Path(data_home or scratch)
+        # A home of its own, with its own download folder: nothing the program writes there
+        # without asking can hide among the user's files.
+        self.home = scratch / "home"
+        self.download_dir = self.home / "Nedlastinger"
+        self.download_dir.mkdir(parents=True)
+        config = scratch / "config"
+        config.mkdir()
+        (config / "user-dirs.dirs").write_text(f'XDG_DOWNLOAD_DIR="{self.download_dir}"\n')
         env = dict(os.environ)
+        env["HOME"] = str(self.home)
         env["XDG_DATA_HOME"] = str(self.data_home)
-        env["XDG_CONFIG_HOME"] = str(pathlib.Path(self._scratch.name) / "config")
-        env["XDG_CACHE_HOME"] = str(pathlib.Path(self._scratch.name) / "cache")
+        env["XDG_CONFIG_HOME"] = str(config)
+        env["XDG_CACHE_HOME"] = str(scratch / "cache")
         env.update(extra_env or {})
         self.environment = env
         self.process = subprocess.Popen(

@@ -52,7 +52,10 @@ class LauncherTest(ProgramCase):
                 time.sleep(2)
                 self.assertTrue(self.offline_only())
                 if mode == "http_503":
-                    self.assertIn("/", service.paths())
+                    # The window is offline-only from the start; the page request may come late
+                    # on a busy machine.
+                    self.assertTrue(service.wait_for_path("/", timeout=15), f"requests seen: {service.paths()}")
+                    self.assertTrue(self.offline_only())
                 program.stop()
                 service.stop()
                 self.wait_until(lambda: not self.screen.windows_titled(OFFLINE_TITLE), 10)

@@ -51,6 +51,8 @@ class StartupTest(unittest.TestCase):
         self.assertIsNotNone(window, "the offline window never appeared")
         self.assertEqual(self.screen.size(window), (1280, 860))
         self.assertTrue(program.library_dir.is_dir())
+        # Run from the build tree, with no icon installed: the build tree's copy is found.
+        self.assertTrue(self.screen.has_icon(window), "the window has no icon")
 
         self.assertGreater(self.wait_for_drawn_header(), 20, "the workspace page was not drawn")
 

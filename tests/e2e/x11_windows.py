@@ -14,6 +14,7 @@ class Screen:
         self.utf8 = self.display.intern_atom("UTF8_STRING")
         self.wm_protocols = self.display.intern_atom("WM_PROTOCOLS")
         self.wm_delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        self.wm_icon = self.display.intern_atom("_NET_WM_ICON")
 
     def close(self):
         self.display.close()
@@ -48,6 +49,14 @@ class Screen:
             return window.get_attributes().map_state == X.IsViewable
         except Exception:
             return False
+
+    def has_icon(self, window):
+        """Whether the window offers the window manager an icon image (_NET_WM_ICON)."""
+        try:
+            prop = window.get_full_property(self.wm_icon, X.AnyPropertyType)
+        except Exception:
+            return False
+        return prop is not None and len(prop.value) > 2
 
     def size(self, window):
         geometry = window.get_geometry()

@@ -17,6 +17,9 @@ can be switched while it runs, and it keeps a record of every request it saw.
         STATE/mode     read before every request and every 50 ms: the current behaviour
         STATE/requests one JSON object per line for every request seen:
                        {"method", "path", "headers": [[name, value], ...]}
+        STATE/site/    pages a test provides: STATE/site/NAME is served at "/NAME" ("/" serves
+                       STATE/site/index.html when there is one); NAME ending in ".bin" comes as
+                       an attachment (Content-Disposition), so that a browser downloads it
 
 Behaviours (STATE/mode, or --mode for the start):
     healthy            every path answers normally
@@ -128,6 +131,7 @@ class Service:
         self.requests_path = os.path.join(state_dir, "requests")
         self.record_lock = threading.Lock()
         self.initial_mode = mode
+        self.site_dir = os.path.join(state_dir, "site")
         self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         self.context.load_cert_chain(cert, key)
         self.stopping = threading.Event()
@@ -139,6 +143,19 @@ class Service:
         except FileNotFoundError:
             return self.initial_mode
         return value if value in MODES else self.initial_mode
+
+    def site_file(self, path):
+        """The bytes and content type of a page a test put into STATE/site, or None."""
+        name = "index.html" if path == "/" else path[1:]
+        if not name or "/" in name or name.startswith("."):
+            return None
+        try:
+            with open(os.path.join(self.site_dir, name), "rb") as file:
+                body = file.read()
+        except OSError:
+            return None
+        types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".bin": "application/octet-stream"}
+        return body, types.get(os.path.splitext(name)[1], "text/plain; charset=utf-8"), name.endswith(".bin")
 
     def record(self, method, path, headers):
         line = json.dumps({"method": method, "path": path, "headers": [[k, v] for k, v in headers.items()]})
@@ -198,6 +215,11 @@ def make_handler(service):
                 return self.answer(503, b"Utilgjengelig")
             if mode == "redirect":
                 return self.answer(301, b"", extra_headers=[("Location", "https://example.invalid/")])
+            site = service.site_file(path)
+            if site:
+                body, content_type, attachment = site
+                extra = [("Content-Disposition", "attachment; filename=\"%s\"" % path[1:])] if attachment else []
+                return self.answer(200, body, content_type, extra)
             if path in ("/", "/kart"):
                 if mode == "slow_page":
                     return self.trickle("text/html; charset=utf-8")

@@ -9,12 +9,12 @@ namespace skarvel::gtk {
 namespace {
 
 constexpr guint first_http_error_status = 400;
-// Targets whose trigger waits for the main frame's load start; more are never outstanding in
-// practice, and forgetting one only means a page-triggered decision.
+// Targets whose trigger waits for their main document's answer; more are never outstanding in
+// practice, and forgetting one only means the page, not the user, counts as having started it.
 constexpr std::size_t max_frame_navigations_remembered = 64;
 
 // Schemes a frame shows content of. Their navigations may be a frame's own, so the window's
-// policy (for top-level navigations only) is applied when a main-frame load actually starts.
+// policy (for top-level navigations only) is applied when a main-frame load's document answers.
 // Every other scheme (mail, file, the program's own, custom ones) is decided at once: no frame
 // of either window needs it.
 bool is_frame_content_scheme(const char* uri)
@@ -51,6 +51,26 @@ void decide_navigation_action(HostWindow& window, WebKitPolicyDecision* decision
         webkit_policy_decision_ignore(decision);
 }
 
+// The trigger noted when the navigation to `uri` was let through, if it was.
+host::Trigger take_trigger(HostWindow& window, const std::string& uri)
+{
+    auto remembered = window.frame_navigation_triggers.find(uri);
+    if (remembered == window.frame_navigation_triggers.end())
+        return host::Trigger::Page;
+    auto trigger = remembered->second;
+    window.frame_navigation_triggers.erase(remembered);
+    return trigger;
+}
+
+// The main document of a main-frame load has answered (after any redirects): the window's
+// policy, which is for the page only, applies now, before anything of the answer is shown.
+bool main_frame_response_allowed(HostWindow& window, WebKitResponsePolicyDecision* decision)
+{
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+    std::string target = uri ? uri : "";
+    return window.delegate->decide_navigation(target, take_trigger(window, target)) == host::Decision::Allow;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
     auto& window = *static_cast<HostWindow*>(data);
@@ -66,6 +86,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
             // Responses WebKit cannot show become downloads, which go through the save dialog.
             auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
             if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) {
+                // A refused load ends as cancelled (a policy error) and the page stays as it was.
+                if (!main_frame_response_allowed(window, response_decision)) {
+                    webkit_policy_decision_ignore(decision);
+                    return TRUE;
+                }
                 auto* response = webkit_response_policy_decision_get_response(response_decision);
                 if (webkit_uri_response_get_status_code(response) >= first_http_error_status)
                     window.http_error_navigation = window.last_navigation_id;
@@ -78,44 +103,17 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     });
 }
 
-// A main-frame load is starting or was redirected to `uri`: the window's policy applies now, and
-// a denied load is stopped before anything of it is committed. Answers whether it may go on.
-bool main_frame_load_allowed(HostWindow& window, WebKitLoadEvent event, const char* uri)
-{
-    std::string target = uri ? uri : "";
-    auto remembered = window.frame_navigation_triggers.find(target);
-    auto trigger = host::Trigger::Page;
-    if (remembered != window.frame_navigation_triggers.end()) {
-        trigger = remembered->second;
-        window.frame_navigation_triggers.erase(remembered);
-    }
-    if (window.delegate->decide_navigation(target, trigger) == host::Decision::Allow)
-        return true;
-    // A load stopped at its start is never reported; one stopped at a redirect was reported as
-    // started and ends as cancelled, as a redirect the policy refused always did.
-    window.stopped_navigation = event == WEBKIT_LOAD_STARTED;
-    webkit_web_view_stop_loading(window.webview);
-    return false;
-}
-
-void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer data)
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     auto& window = *static_cast<HostWindow*>(data);
     run_guarded([&] {
-        if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
-            if (event == WEBKIT_LOAD_STARTED)
-                window.stopped_navigation = false;
-            if (!main_frame_load_allowed(window, event, webkit_web_view_get_uri(webview)))
-                return;
-        }
         if (event == WEBKIT_LOAD_STARTED) {
             ++window.last_navigation_id;
             if (window.page_handlers)
                 window.page_handlers->navigation_starting(window.last_navigation_id);
             return;
         }
-        if (event != WEBKIT_LOAD_FINISHED || window.stopped_navigation
-            || window.reported_navigation == window.last_navigation_id)
+        if (event != WEBKIT_LOAD_FINISHED || window.reported_navigation == window.last_navigation_id)
             return;
         window.reported_navigation = window.last_navigation_id;
         bool http_error = window.http_error_navigation == window.last_navigation_id;
@@ -124,20 +122,22 @@ void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer dat
     });
 }
 
-gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer data)
 {
     auto& window = *static_cast<HostWindow*>(data);
     run_guarded([&] {
-        // A load the policy stopped at its start was never reported as started.
-        if (window.stopped_navigation) {
-            window.stopped_navigation = false;
+        if (window.reported_navigation == window.last_navigation_id)
             return;
-        }
-        if (window.reported_navigation != window.last_navigation_id) {
-            window.reported_navigation = window.last_navigation_id;
-            if (window.page_handlers)
-                window.page_handlers->navigation_completed(window.last_navigation_id, false, web_error_status_for(error));
-        }
+        window.reported_navigation = window.last_navigation_id;
+        // A main-frame load to a target the page may not show, which failed before it answered
+        // (an unreachable site, say), ends as the policy would have ended it: cancelled, with
+        // the page unchanged. It is not the service failing.
+        std::string target = failing_uri ? failing_uri : "";
+        bool refused = error && error->domain != WEBKIT_POLICY_ERROR && !target.empty()
+            && window.delegate->decide_navigation(target, take_trigger(window, target)) == host::Decision::Deny;
+        auto status = refused ? web_error_status::operation_canceled : web_error_status_for(error);
+        if (window.page_handlers)
+            window.page_handlers->navigation_completed(window.last_navigation_id, false, status);
     });
     // No built-in error page: it would be a navigation of its own.
     return TRUE;

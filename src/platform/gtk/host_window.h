@@ -40,11 +40,9 @@ struct HostWindow {
 
     // WebKit asks for a policy before every navigation without saying whether it is the page's or
     // a frame's, and the window's policy is for the page only. Navigations to what frames show
-    // (web, about, data and blob URLs) are let through and judged when a main-frame load starts,
-    // which only the page's own navigations do; this keeps whether the user started each one.
+    // (web, about, data and blob URLs) are let through and judged when the main document of a
+    // main-frame load answers, which WebKit does say; this keeps whether the user started each.
     std::map<std::string, host::Trigger> frame_navigation_triggers;
-    // The main-frame load that just started was refused and stopped; its end is not reported.
-    bool stopped_navigation = false;
 
     // Connects the webview's and window's signals; called once after both exist.
     void connect_signals();

@@ -25,7 +25,7 @@ namespace skarvel::pack {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::TempDir;
 
 std::string file_content(const std::filesystem::path& file)
@@ -55,7 +55,7 @@ pid_t start_import(const std::filesystem::path& source, const std::filesystem::p
 TEST(ImportCrash, AKilledImportNeverLeavesABrokenPackListed)
 {
     TempDir data;
-    MbtilesSpec spec;
+    MbtilesContent spec;
     spec.tiles.clear();
     for (int column = 0; column < 256; ++column)
         spec.tiles.push_back({ std::int64_t { 8 }, std::int64_t { column }, std::int64_t { 0 }, testing::png_tile(256, 256, 6'000) });

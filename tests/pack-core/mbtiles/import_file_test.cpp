@@ -18,7 +18,7 @@ namespace skarvel::pack {
 namespace {
 
 using testing::LibraryFixture;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::set_metadata;
 
 constexpr auto busy = "En kartimport pågår allerede. Vent til den er ferdig.";
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
 {
-    MbtilesSpec spec;
+    MbtilesContent spec;
     set_metadata(spec, "name", "Skjærgården");
     // Big enough that the copy goes past its first block.
     for (int column = 0; column < 2; ++column)
@@ -74,7 +74,7 @@ TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
 
 TEST_F(ImportFileTest, PutsNoFilesBesideAPackInWriteAheadLogMode)
 {
-    MbtilesSpec spec;
+    MbtilesContent spec;
     spec.write_ahead_log = true;
     const auto source = fixture_.write_source(spec);
     ASSERT_EQ(file_content(source)[18], 2) << "the fixture is in write-ahead-log mode";
@@ -89,7 +89,7 @@ TEST_F(ImportFileTest, PutsNoFilesBesideAPackInWriteAheadLogMode)
 
 TEST_F(ImportFileTest, RefusesASecondImportWhileOneRuns)
 {
-    const auto source = fixture_.write_source(MbtilesSpec {});
+    const auto source = fixture_.write_source(MbtilesContent {});
     {
         const auto running = fixture_.library().import_lock().try_take();
         ASSERT_TRUE(running.has_value());
@@ -105,7 +105,7 @@ TEST_F(ImportFileTest, StaysRefusingAfterAnImportEndedAbnormally)
         throw std::runtime_error("worker died");
     } catch (const std::runtime_error&) {
     }
-    expect_refused(fixture_.write_source(MbtilesSpec {}), busy);
+    expect_refused(fixture_.write_source(MbtilesContent {}), busy);
 }
 
 TEST_F(ImportFileTest, RefusesTheChosenFileByNameKindAndSize)
@@ -117,7 +117,7 @@ TEST_F(ImportFileTest, RefusesTheChosenFileByNameKindAndSize)
         return scratch / name;
     };
     std::filesystem::create_directory(scratch / "folder.mbtiles");
-    std::filesystem::create_symlink(fixture_.write_source(MbtilesSpec {}, "real.mbtiles"), scratch / "link.mbtiles");
+    std::filesystem::create_symlink(fixture_.write_source(MbtilesContent {}, "real.mbtiles"), scratch / "link.mbtiles");
     std::ofstream(scratch / "text.mbtiles") << std::string(600, 't');
     std::ofstream(scratch / "short-header.mbtiles") << std::string("SQLite format 3") + std::string(497, 'x');
 
@@ -125,10 +125,10 @@ TEST_F(ImportFileTest, RefusesTheChosenFileByNameKindAndSize)
         std::filesystem::path chosen;
         std::string message;
     } cases[] = {
-        { fixture_.write_source(MbtilesSpec {}, "kart.mbtiles.bak"), wrong_extension },
-        { fixture_.write_source(MbtilesSpec {}, "kart"), wrong_extension },
-        { fixture_.write_source(MbtilesSpec {}, ".mbtiles"), wrong_extension },
-        { fixture_.write_source(MbtilesSpec {}, "kart\xFF.mbtiles"), wrong_extension },
+        { fixture_.write_source(MbtilesContent {}, "kart.mbtiles.bak"), wrong_extension },
+        { fixture_.write_source(MbtilesContent {}, "kart"), wrong_extension },
+        { fixture_.write_source(MbtilesContent {}, ".mbtiles"), wrong_extension },
+        { fixture_.write_source(MbtilesContent {}, "kart\xFF.mbtiles"), wrong_extension },
         { scratch / "missing.mbtiles", "Filen kunne ikke åpnes." },
         { scratch / "folder.mbtiles", "Velg en vanlig MBTiles-fil." },
         { scratch / "link.mbtiles", "Velg en vanlig MBTiles-fil." },
@@ -145,7 +145,7 @@ TEST_F(ImportFileTest, RefusesTheChosenFileByNameKindAndSize)
 
 TEST_F(ImportFileTest, LeavesNothingBehindWhenValidationFails)
 {
-    MbtilesSpec vector_pack;
+    MbtilesContent vector_pack;
     set_metadata(vector_pack, "format", "pbf");
     expect_refused(fixture_.write_source(vector_pack), "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.");
 
@@ -166,7 +166,7 @@ TEST_F(ImportFileTest, RefusesBeforeOpeningTheFileWhenTheLibraryIsFull)
 
 TEST_F(ImportFileTest, NoticesAFileThatChangesDuringTheCopy)
 {
-    const auto source = fixture_.write_source(MbtilesSpec {});
+    const auto source = fixture_.write_source(MbtilesContent {});
     const auto size = std::filesystem::file_size(source);
     const auto pending = fixture_.directory() / "check.pending";
     for (const std::uintmax_t expected : { size - 1, size + 1 }) {
@@ -180,7 +180,7 @@ TEST_F(ImportFileTest, NoticesAFileThatChangesDuringTheCopy)
 
 TEST_F(ImportFileTest, LeavesNothingBehindWhenTheFileGrowsDuringTheImport)
 {
-    MbtilesSpec spec;
+    MbtilesContent spec;
     spec.tiles.clear();
     for (int column = 0; column < 1024; ++column)
         spec.tiles.push_back({ std::int64_t { 10 }, std::int64_t { column }, std::int64_t { 0 }, testing::png_tile(256, 256, 16'000) });

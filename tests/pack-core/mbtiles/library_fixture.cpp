@@ -36,7 +36,7 @@ LibraryFixture::LibraryFixture()
     library_ = *library;
 }
 
-std::filesystem::path LibraryFixture::write_source(const MbtilesSpec& spec, const std::string& file_name)
+std::filesystem::path LibraryFixture::write_source(const MbtilesContent& spec, const std::string& file_name)
 {
     const auto file = scratch_ / file_name;
     std::filesystem::remove(file);
@@ -44,7 +44,7 @@ std::filesystem::path LibraryFixture::write_source(const MbtilesSpec& spec, cons
     return file;
 }
 
-Pack LibraryFixture::install(const MbtilesSpec& spec, const std::string& id, std::uint64_t imported_at)
+Pack LibraryFixture::install(const MbtilesContent& spec, const std::string& id, std::uint64_t imported_at)
 {
     const auto source = write_source(spec, id + ".source");
     const auto pack_file = directory() / (id + ".mbtiles");
@@ -59,7 +59,7 @@ Pack LibraryFixture::install(const MbtilesSpec& spec, const std::string& id, std
 
 void LibraryFixture::install_copies(std::size_t count)
 {
-    const MbtilesSpec spec;
+    const MbtilesContent spec;
     const Pack first = install(spec, pack_id(100'000), 1);
     for (std::size_t i = 1; i < count; ++i) {
         Pack copy = first;

@@ -11,7 +11,7 @@ namespace skarvel::pack {
 namespace {
 
 using testing::LibraryFixture;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::pack_id;
 
 std::vector<std::string> listed_ids(const LibraryState& library)
@@ -33,9 +33,9 @@ TEST(ListLibrary, AnswersAnEmptyArrayForAnEmptyLibrary)
 TEST(ListLibrary, ListsNewestFirstThenByIdentifier)
 {
     LibraryFixture fixture;
-    const Pack old_pack = fixture.install(MbtilesSpec {}, pack_id(7), 5);
-    const Pack second = fixture.install(MbtilesSpec {}, pack_id(9), 9);
-    const Pack first = fixture.install(MbtilesSpec {}, pack_id(8), 9);
+    const Pack old_pack = fixture.install(MbtilesContent {}, pack_id(7), 5);
+    const Pack second = fixture.install(MbtilesContent {}, pack_id(9), 9);
+    const Pack first = fixture.install(MbtilesContent {}, pack_id(8), 9);
     EXPECT_EQ(listed_ids(fixture.library()), (std::vector { first.id, second.id, old_pack.id }));
     EXPECT_EQ(list_packs_json(fixture.library()),
         "[" + pack_to_json(first) + "," + pack_to_json(second) + "," + pack_to_json(old_pack) + "]");
@@ -44,8 +44,8 @@ TEST(ListLibrary, ListsNewestFirstThenByIdentifier)
 TEST(ListLibrary, PassesOverEverythingButValidCatalogueFiles)
 {
     LibraryFixture fixture;
-    const Pack kept = fixture.install(MbtilesSpec {}, pack_id(1), 1);
-    const Pack tampered = fixture.install(MbtilesSpec {}, pack_id(2), 2);
+    const Pack kept = fixture.install(MbtilesContent {}, pack_id(1), 1);
+    const Pack tampered = fixture.install(MbtilesContent {}, pack_id(2), 2);
     Pack long_name = tampered;
     long_name.name = std::string(161, 'x');
     fixture.write_catalogue(tampered.id, pack_to_json(long_name));
@@ -64,7 +64,7 @@ TEST(ListLibrary, PassesOverEverythingButValidCatalogueFiles)
 TEST(ListLibrary, ReadsAtMost801Entries)
 {
     LibraryFixture fixture;
-    const Pack pack = fixture.install(MbtilesSpec {}, pack_id(1), 1);
+    const Pack pack = fixture.install(MbtilesContent {}, pack_id(1), 1);
     for (int i = 0; i < 799; ++i)
         std::ofstream(fixture.directory() / ("other" + std::to_string(i))) << "";
     EXPECT_EQ(listed_ids(fixture.library()), std::vector { pack.id });
@@ -81,7 +81,7 @@ TEST(ListLibrary, AcceptsAtMost200Packs)
     fixture.install_copies(200);
     EXPECT_EQ(listed_ids(fixture.library()).size(), 200u);
 
-    fixture.install(MbtilesSpec {}, pack_id(1), 1);
+    fixture.install(MbtilesContent {}, pack_id(1), 1);
     const auto result = list_library(fixture.library());
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "Kartbiblioteket er fullt.");

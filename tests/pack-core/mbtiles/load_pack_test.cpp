@@ -14,7 +14,7 @@ namespace skarvel::pack {
 namespace {
 
 using testing::LibraryFixture;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::pack_id;
 
 constexpr auto invalid_catalogue = "Ugyldig lokal kartinformasjon.";
@@ -22,7 +22,7 @@ constexpr auto changed_pack = "Den lokale kartpakken er endret eller skadet. Imp
 
 class LoadPackTest : public ::testing::Test {
 protected:
-    void SetUp() override { pack_ = fixture_.install(MbtilesSpec {}, pack_id(1), 1000); }
+    void SetUp() override { pack_ = fixture_.install(MbtilesContent {}, pack_id(1), 1000); }
 
     std::filesystem::path catalogue() const { return fixture_.directory() / (pack_.id + ".json"); }
     std::filesystem::path pack_file() const { return fixture_.directory() / (pack_.id + ".mbtiles"); }

@@ -87,7 +87,7 @@ Bytes jpeg_tile(std::uint32_t width, std::uint32_t height, std::uint8_t frame_ma
     return bytes;
 }
 
-void write_mbtiles(const std::filesystem::path& file, const MbtilesSpec& spec)
+void write_mbtiles(const std::filesystem::path& file, const MbtilesContent& spec)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -118,7 +118,7 @@ void write_mbtiles(const std::filesystem::path& file, const MbtilesSpec& spec)
     sqlite3_close(db);
 }
 
-void set_metadata(MbtilesSpec& spec, const std::string& name, SqlValue value)
+void set_metadata(MbtilesContent& spec, const std::string& name, SqlValue value)
 {
     std::erase_if(spec.metadata, [&](const auto& entry) {
         const auto* text = std::get_if<std::string>(&entry.first);

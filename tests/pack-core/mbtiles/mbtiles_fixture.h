@@ -31,7 +31,7 @@ struct TileRow {
 };
 
 // What a fixture pack holds. The defaults make a small valid PNG pack with one zoom-0 tile.
-struct MbtilesSpec {
+struct MbtilesContent {
     std::string metadata_table = "CREATE TABLE metadata (name text, value text)";
     std::string tiles_table
         = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob)";
@@ -52,10 +52,10 @@ struct MbtilesSpec {
 
 // Writes the pack as a new SQLite database at `file`. Aborts the test program on SQL errors,
 // which are faults of the test itself.
-void write_mbtiles(const std::filesystem::path& file, const MbtilesSpec& spec);
+void write_mbtiles(const std::filesystem::path& file, const MbtilesContent& spec);
 
 // Sets `name` in the metadata of `spec`, replacing an entry of that name.
-void set_metadata(MbtilesSpec& spec, const std::string& name, SqlValue value);
+void set_metadata(MbtilesContent& spec, const std::string& name, SqlValue value);
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {

@@ -9,14 +9,14 @@ namespace skarvel::pack {
 namespace {
 
 using testing::Bytes;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::png_tile;
 using testing::TempDir;
 
 TEST(ValidatePackLimits, CountsAtMostAMillionTiles)
 {
     TempDir dir;
-    MbtilesSpec spec;
+    MbtilesContent spec;
     spec.tiles.clear();
     const auto file = dir.path() / "million.mbtiles";
     testing::write_mbtiles(file, spec);

@@ -14,7 +14,7 @@ namespace skarvel::pack {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 
 // One call's work that waits until the test lets it finish.
 struct HeldCall {
@@ -87,7 +87,7 @@ TEST_F(TileLanesTest, AnAbnormalEndAnswersItsMessageAndFreesTheLane)
 TEST_F(TileLanesTest, ReadTileAnswersThroughTheLanes)
 {
     testing::LibraryFixture fixture;
-    const Pack pack = fixture.install(MbtilesSpec {}, testing::pack_id(1), 1);
+    const Pack pack = fixture.install(MbtilesContent {}, testing::pack_id(1), 1);
     std::promise<Result<std::string>> tile;
     std::promise<Result<std::string>> refused;
     read_tile(runtime_, fixture.shared_library(), lanes_, TileAddress { pack.id, 0, 0, 0 },

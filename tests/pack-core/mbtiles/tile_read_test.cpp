@@ -15,7 +15,7 @@ namespace {
 using testing::Bytes;
 using testing::jpeg_tile;
 using testing::LibraryFixture;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::pack_id;
 using testing::png_tile;
 
@@ -30,7 +30,7 @@ class TileReadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MbtilesSpec spec;
+        MbtilesContent spec;
         spec.tiles = {
             { std::int64_t { 1 }, std::int64_t { 0 }, std::int64_t { 1 }, north_west_ },
             { std::int64_t { 1 }, std::int64_t { 0 }, std::int64_t { 0 }, south_west_ },

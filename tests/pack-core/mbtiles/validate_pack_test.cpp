@@ -17,7 +17,7 @@ namespace {
 
 using testing::Bytes;
 using testing::jpeg_tile;
-using testing::MbtilesSpec;
+using testing::MbtilesContent;
 using testing::png_tile;
 using testing::set_metadata;
 using testing::SqlValue;
@@ -56,26 +56,26 @@ TileRow tile(std::int64_t zoom, std::int64_t column, std::int64_t row, Bytes dat
 
 struct FaultCase {
     std::string label;
-    std::function<void(MbtilesSpec&)> change;
+    std::function<void(MbtilesContent&)> change;
     std::string message;
 };
 
 std::vector<FaultCase> fault_cases()
 {
     const auto index_only = [](std::string index_sql) {
-        return [index_sql](MbtilesSpec& spec) { spec.extra_sql = { index_sql }; };
+        return [index_sql](MbtilesContent& spec) { spec.extra_sql = { index_sql }; };
     };
     const auto metadata_rows = [](std::size_t extra) {
-        return [extra](MbtilesSpec& spec) {
+        return [extra](MbtilesContent& spec) {
             for (std::size_t i = 0; i < extra; ++i)
                 spec.metadata.emplace_back(text("extra" + std::to_string(i)), text("x"));
         };
     };
-    const auto single_tile = [](TileRow row) { return [row](MbtilesSpec& spec) { spec.tiles = { row }; }; };
+    const auto single_tile = [](TileRow row) { return [row](MbtilesContent& spec) { spec.tiles = { row }; }; };
     return {
         // Table kinds.
         { "tiles as a view over another table",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.tiles_table = "CREATE TABLE tile_store (zoom_level integer, tile_column integer, tile_row integer, tile_data blob)";
                 spec.extra_sql = { "CREATE VIEW tiles AS SELECT * FROM tile_store",
                     "CREATE UNIQUE INDEX tile_index ON tile_store (zoom_level, tile_column, tile_row)" };
@@ -83,57 +83,57 @@ std::vector<FaultCase> fault_cases()
             },
             not_ordinary },
         { "metadata as a virtual table",
-            [](MbtilesSpec& spec) { spec.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)"; },
+            [](MbtilesContent& spec) { spec.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)"; },
             not_ordinary },
         { "virtual table written in lower case",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)";
                 spec.extra_sql.push_back("PRAGMA writable_schema=ON");
                 spec.extra_sql.push_back("UPDATE sqlite_schema SET sql=lower(sql) WHERE name='metadata'");
             },
             not_ordinary },
         { "no metadata table",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.metadata_table = "CREATE TABLE meta (name text, value text)";
                 spec.metadata.clear();
             },
             not_ordinary },
         // Metadata.
         { "metadata without a value column",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.metadata_table = "CREATE TABLE metadata (name text, content text)";
                 spec.metadata.clear();
             },
             "Kartinformasjonen kunne ikke leses." },
         { "65 metadata rows", metadata_rows(63), "Kartpakken har for mye metadata." },
         { "minzoom stored as an integer",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.metadata_table = untyped_metadata;
                 set_metadata(spec, "minzoom", integer(3));
             },
             bad_metadata_value },
         { "value stored as a real",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.metadata_table = untyped_metadata;
                 set_metadata(spec, "center", 1.5);
             },
             bad_metadata_value },
-        { "value stored as a blob", [](MbtilesSpec& spec) { set_metadata(spec, "json", Bytes { '{', '}' }); }, bad_metadata_value },
-        { "null value", [](MbtilesSpec& spec) { set_metadata(spec, "description", nullptr); }, bad_metadata_value },
-        { "null name", [](MbtilesSpec& spec) { spec.metadata.emplace_back(nullptr, text("x")); }, bad_metadata_value },
-        { "value that is not UTF-8", [](MbtilesSpec& spec) { set_metadata(spec, "description", text("caf\xE9")); }, bad_metadata_value },
-        { "name of 129 bytes", [](MbtilesSpec& spec) { set_metadata(spec, std::string(129, 'n'), text("x")); }, bad_or_duplicate },
-        { "value of 8193 bytes", [](MbtilesSpec& spec) { set_metadata(spec, "description", text(std::string(8193, 'v'))); }, bad_or_duplicate },
-        { "two rows named name", [](MbtilesSpec& spec) { spec.metadata.emplace_back(text("name"), text("Igjen")); }, bad_or_duplicate },
+        { "value stored as a blob", [](MbtilesContent& spec) { set_metadata(spec, "json", Bytes { '{', '}' }); }, bad_metadata_value },
+        { "null value", [](MbtilesContent& spec) { set_metadata(spec, "description", nullptr); }, bad_metadata_value },
+        { "null name", [](MbtilesContent& spec) { spec.metadata.emplace_back(nullptr, text("x")); }, bad_metadata_value },
+        { "value that is not UTF-8", [](MbtilesContent& spec) { set_metadata(spec, "description", text("caf\xE9")); }, bad_metadata_value },
+        { "name of 129 bytes", [](MbtilesContent& spec) { set_metadata(spec, std::string(129, 'n'), text("x")); }, bad_or_duplicate },
+        { "value of 8193 bytes", [](MbtilesContent& spec) { set_metadata(spec, "description", text(std::string(8193, 'v'))); }, bad_or_duplicate },
+        { "two rows named name", [](MbtilesContent& spec) { spec.metadata.emplace_back(text("name"), text("Igjen")); }, bad_or_duplicate },
         // Format and row order.
-        { "webp", [](MbtilesSpec& spec) { set_metadata(spec, "format", text("webp")); }, not_raster },
-        { "vector tiles", [](MbtilesSpec& spec) { set_metadata(spec, "format", text("pbf")); }, not_raster },
+        { "webp", [](MbtilesContent& spec) { set_metadata(spec, "format", text("webp")); }, not_raster },
+        { "vector tiles", [](MbtilesContent& spec) { set_metadata(spec, "format", text("pbf")); }, not_raster },
         { "no format",
-            [](MbtilesSpec& spec) { std::erase_if(spec.metadata, [](const auto& row) { return row.first == text("format"); }); },
+            [](MbtilesContent& spec) { std::erase_if(spec.metadata, [](const auto& row) { return row.first == text("format"); }); },
             not_raster },
-        { "scheme TMS in upper case", [](MbtilesSpec& spec) { set_metadata(spec, "scheme", text("TMS")); }, not_tms },
-        { "scheme xyz", [](MbtilesSpec& spec) { set_metadata(spec, "scheme", text("xyz")); }, not_tms },
-        { "scheme with a space", [](MbtilesSpec& spec) { set_metadata(spec, "scheme", text("tms ")); }, not_tms },
+        { "scheme TMS in upper case", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("TMS")); }, not_tms },
+        { "scheme xyz", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("xyz")); }, not_tms },
+        { "scheme with a space", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("tms ")); }, not_tms },
         // Coordinate index.
         { "no index", index_only("CREATE INDEX ignored ON tiles (tile_data)"), no_index },
         { "index that is not unique", index_only("CREATE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)"), no_index },
@@ -142,14 +142,14 @@ std::vector<FaultCase> fault_cases()
         { "unique partial index", index_only("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row) WHERE zoom_level >= 0"), no_index },
         { "unique index on an expression", index_only("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row + 0)"), "Ugyldig flisindeks." },
         // Tiles.
-        { "no tiles", [](MbtilesSpec& spec) { spec.tiles.clear(); }, "Kartpakken inneholder ingen kartfliser." },
+        { "no tiles", [](MbtilesContent& spec) { spec.tiles.clear(); }, "Kartpakken inneholder ingen kartfliser." },
         { "zoom 23", single_tile(tile(23, 0, 0)), "Ugyldig zoomnivå." },
         { "zoom 3 with column 8", single_tile(tile(3, 8, 0)), "Ugyldig kartkoordinat." },
         { "zoom 3 with row 8", single_tile(tile(3, 0, 8)), "Ugyldig kartkoordinat." },
         { "zoom -1", single_tile(tile(-1, 0, 0)), bad_zoom_value },
         { "zoom 300", single_tile(tile(300, 0, 0)), bad_zoom_value },
         { "zoom stored as text",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.tiles_table = untyped_tiles;
                 spec.tiles = { { text("3"), integer(0), integer(0), png_tile() } };
             },
@@ -160,7 +160,7 @@ std::vector<FaultCase> fault_cases()
         { "row null", single_tile({ integer(0), integer(0), nullptr, png_tile() }), bad_coordinate_value },
         { "tile data null", single_tile({ integer(0), integer(0), integer(0), nullptr }), not_blob },
         { "tile data as text",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.tiles_table = untyped_tiles;
                 spec.tiles = { { integer(0), integer(0), integer(0), text("\x89PNG") } };
             },
@@ -168,27 +168,27 @@ std::vector<FaultCase> fault_cases()
         { "tile that is no image", single_tile(tile(0, 0, 0, Bytes(64, 0x42))), "Kartflisen er ikke et gyldig PNG- eller JPEG-bilde." },
         { "tile of 2049 pixels", single_tile(tile(0, 0, 0, png_tile(2049, 1))), "Kartfliser må være mellom 1 og 2048 piksler per side." },
         { "one JPEG tile in a PNG pack",
-            [](MbtilesSpec& spec) { spec.tiles = { tile(1, 0, 0), tile(1, 1, 0, jpeg_tile()), tile(1, 0, 1) }; },
+            [](MbtilesContent& spec) { spec.tiles = { tile(1, 0, 0), tile(1, 1, 0, jpeg_tile()), tile(1, 0, 1) }; },
             "Kartpakken inneholder ulike eller ugyldige bildeformater." },
         { "tile one byte over 2 MiB", single_tile(tile(0, 0, 0, png_tile(256, 256, max_tile_bytes + 1))), "En kartflis er større enn 2 MB." },
         { "tile over the connection's length limit", single_tile(tile(0, 0, 0, png_tile(256, 256, 2'101'249))), damaged },
         // Bounds.
-        { "bounds with west above east", [](MbtilesSpec& spec) { set_metadata(spec, "bounds", text("10, 50, -10, 60")); }, bad_bounds },
-        { "bounds of three numbers", [](MbtilesSpec& spec) { set_metadata(spec, "bounds", text("-10, 50, 10")); }, bad_bounds },
-        { "bounds with a trailing comma", [](MbtilesSpec& spec) { set_metadata(spec, "bounds", text("-10, 50, 10, 60,")); }, bad_bounds },
+        { "bounds with west above east", [](MbtilesContent& spec) { set_metadata(spec, "bounds", text("10, 50, -10, 60")); }, bad_bounds },
+        { "bounds of three numbers", [](MbtilesContent& spec) { set_metadata(spec, "bounds", text("-10, 50, 10")); }, bad_bounds },
+        { "bounds with a trailing comma", [](MbtilesContent& spec) { set_metadata(spec, "bounds", text("-10, 50, 10, 60,")); }, bad_bounds },
     };
 }
 
 class ValidatePackTest : public ::testing::Test {
 protected:
-    std::filesystem::path write(const MbtilesSpec& spec)
+    std::filesystem::path write(const MbtilesContent& spec)
     {
         const auto file = dir_.path() / ("pack" + std::to_string(++count_) + ".mbtiles");
         testing::write_mbtiles(file, spec);
         return file;
     }
 
-    Result<Pack> validate(const MbtilesSpec& spec) { return validate_pack(write(spec), "the-id", 4321); }
+    Result<Pack> validate(const MbtilesContent& spec) { return validate_pack(write(spec), "the-id", 4321); }
 
     TempDir dir_;
     int count_ = 0;
@@ -198,7 +198,7 @@ TEST_F(ValidatePackTest, ReportsTheFirstFaultOfEachKind)
 {
     for (const auto& test : fault_cases()) {
         SCOPED_TRACE(test.label);
-        MbtilesSpec spec;
+        MbtilesContent spec;
         test.change(spec);
         const auto result = validate(spec);
         ASSERT_FALSE(result.has_value());
@@ -210,41 +210,41 @@ TEST_F(ValidatePackTest, AcceptsTheLayoutsThatMbtilesAllows)
 {
     const struct {
         std::string label;
-        std::function<void(MbtilesSpec&)> change;
+        std::function<void(MbtilesContent&)> change;
     } cases[] = {
         { "64 metadata rows",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 for (int i = 0; i < 62; ++i)
                     spec.metadata.emplace_back(text("extra" + std::to_string(i)), text("x"));
             } },
-        { "Name and name are different entries", [](MbtilesSpec& spec) { spec.metadata.emplace_back(text("Name"), text("Annet")); } },
+        { "Name and name are different entries", [](MbtilesContent& spec) { spec.metadata.emplace_back(text("Name"), text("Annet")); } },
         { "name of 128 bytes, value of 8192 bytes",
-            [](MbtilesSpec& spec) { set_metadata(spec, std::string(128, 'n'), text(std::string(8192, 'v'))); } },
-        { "scheme tms", [](MbtilesSpec& spec) { set_metadata(spec, "scheme", text("tms")); } },
-        { "format PNG in upper case", [](MbtilesSpec& spec) { set_metadata(spec, "format", text("\u00A0PNG\n")); } },
+            [](MbtilesContent& spec) { set_metadata(spec, std::string(128, 'n'), text(std::string(8192, 'v'))); } },
+        { "scheme tms", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("tms")); } },
+        { "format PNG in upper case", [](MbtilesContent& spec) { set_metadata(spec, "format", text("\u00A0PNG\n")); } },
         { "unique index in another column order",
-            [](MbtilesSpec& spec) { spec.extra_sql = { "CREATE UNIQUE INDEX tile_index ON tiles (tile_row, zoom_level, tile_column)" }; } },
+            [](MbtilesContent& spec) { spec.extra_sql = { "CREATE UNIQUE INDEX tile_index ON tiles (tile_row, zoom_level, tile_column)" }; } },
         { "composite primary key",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob, "
                                    "PRIMARY KEY (zoom_level, tile_column, tile_row))";
                 spec.extra_sql.clear();
             } },
         { "table without rowid",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob, "
                                    "PRIMARY KEY (tile_row, tile_column, zoom_level)) WITHOUT ROWID";
                 spec.extra_sql.clear();
             } },
         { "a partial index besides the full one",
-            [](MbtilesSpec& spec) {
+            [](MbtilesContent& spec) {
                 spec.extra_sql.push_back("CREATE UNIQUE INDEX partial ON tiles (zoom_level, tile_column, tile_row) WHERE zoom_level > 5");
             } },
-        { "tile of exactly 2 MiB", [](MbtilesSpec& spec) { spec.tiles = { tile(0, 0, 0, png_tile(256, 256, max_tile_bytes)) }; } },
+        { "tile of exactly 2 MiB", [](MbtilesContent& spec) { spec.tiles = { tile(0, 0, 0, png_tile(256, 256, max_tile_bytes)) }; } },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        MbtilesSpec spec;
+        MbtilesContent spec;
         test.change(spec);
         const auto result = validate(spec);
         EXPECT_TRUE(result.has_value()) << result.error();
@@ -253,7 +253,7 @@ TEST_F(ValidatePackTest, AcceptsTheLayoutsThatMbtilesAllows)
 
 TEST_F(ValidatePackTest, DerivesTheRecord)
 {
-    MbtilesSpec spec;
+    MbtilesContent spec;
     set_metadata(spec, "format", text(" JPEG "));
     set_metadata(spec, "name", text("\x01\x02" + std::string(200, 'K') + " "));
     set_metadata(spec, "attribution", text("  © Kartverket\t"));
@@ -283,15 +283,15 @@ TEST_F(ValidatePackTest, FallsBackToDefaultsAndComputedBounds)
 {
     const struct {
         std::string label;
-        std::function<void(MbtilesSpec&)> change;
+        std::function<void(MbtilesContent&)> change;
         std::string name;
     } cases[] = {
-        { "no name entry", [](MbtilesSpec& spec) { std::erase_if(spec.metadata, [](const auto& row) { return row.first == text("name"); }); }, "Mitt offlinekart" },
-        { "name of controls and spaces", [](MbtilesSpec& spec) { set_metadata(spec, "name", text("\x01\x02 \t \x7f")); }, "Mitt offlinekart" },
+        { "no name entry", [](MbtilesContent& spec) { std::erase_if(spec.metadata, [](const auto& row) { return row.first == text("name"); }); }, "Mitt offlinekart" },
+        { "name of controls and spaces", [](MbtilesContent& spec) { set_metadata(spec, "name", text("\x01\x02 \t \x7f")); }, "Mitt offlinekart" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        MbtilesSpec spec;
+        MbtilesContent spec;
         set_metadata(spec, "attribution", text("   "));
         test.change(spec);
         const auto result = validate(spec);
@@ -324,7 +324,7 @@ TEST_F(ValidatePackTest, RefusesFilesThatAreNoPack)
 
 TEST_F(ValidatePackTest, ReportsADamagedTileTable)
 {
-    MbtilesSpec spec;
+    MbtilesContent spec;
     spec.tiles.clear();
     for (int column = 0; column < 64; ++column)
         spec.tiles.push_back(tile(6, column, 0, png_tile(256, 256, 3000)));
@@ -345,7 +345,7 @@ TEST(OpenPackDb, GuardsTheConnection)
 {
     TempDir dir;
     const auto file = dir.path() / "guarded.mbtiles";
-    testing::write_mbtiles(file, MbtilesSpec {});
+    testing::write_mbtiles(file, MbtilesContent {});
 
     const auto db = open_pack_db(file, tile_read_budget);
     ASSERT_TRUE(db.has_value()) << db.error();
@@ -360,7 +360,7 @@ TEST(OpenPackDb, InterruptsStatementsPastTheBudget)
 {
     TempDir dir;
     const auto file = dir.path() / "budget.mbtiles";
-    testing::write_mbtiles(file, MbtilesSpec {});
+    testing::write_mbtiles(file, MbtilesContent {});
     constexpr auto long_query = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 1000000) SELECT count(*) FROM c";
 
     const auto generous = open_pack_db(file, validation_budget);
