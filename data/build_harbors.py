@@ -236,7 +236,7 @@ class ExtractReader(osmium.SimpleHandler):
         if self.newest is None or element.timestamp > self.newest:
             self.newest = element.timestamp
 
-    def keep(self, element_type, element, tags, point_of):
+    def keep(self, element_type, number, element, tags, point_of):
         interesting = kind_of(tags) is not None or nearby_kind(tags) is not None
         if not interesting:
             return
@@ -246,7 +246,7 @@ class ExtractReader(osmium.SimpleHandler):
             return
         if point is None or point.is_empty:
             return
-        kept = Element(element_type, element.id, tags, point, element.timestamp)
+        kept = Element(element_type, number, tags, point, element.timestamp)
         if kind_of(tags) is not None:
             self.places.append(kept)
         elif nearby_kind(tags) is not None:
@@ -257,7 +257,7 @@ class ExtractReader(osmium.SimpleHandler):
         if len(node.tags) == 0:
             return
         tags = {tag.k: tag.v for tag in node.tags}
-        self.keep("node", node, tags, lambda: Point(node.location.lon, node.location.lat))
+        self.keep("node", node.id, node, tags, lambda: Point(node.location.lon, node.location.lat))
 
     def way(self, way):
         self.note_time(way)
@@ -271,7 +271,7 @@ class ExtractReader(osmium.SimpleHandler):
                 return None
             return LineString(positions).interpolate(0.5, normalized=True)
 
-        self.keep("way", way, tags, point)
+        self.keep("way", way.id, way, tags, point)
 
     def relation(self, relation):
         self.note_time(relation)
@@ -286,7 +286,8 @@ class ExtractReader(osmium.SimpleHandler):
             except (osmium.InvalidLocationError, ValueError):
                 pass
             return
-        self.keep("relation", area, tags, lambda: area_geometry(area).representative_point())
+        # An area's own id encodes its origin; the relation's number is orig_id().
+        self.keep("relation", area.orig_id(), area, tags, lambda: area_geometry(area).representative_point())
 
 
 class ProximityGrid:

@@ -5,8 +5,7 @@ Usage: generate_page_scripts.py --service-origin ORIGIN --scripts DIR --data DIR
 
 From scripts/reference_data.js and scripts/connectivity_monitor.js (templates with quoted
 placeholders) and the committed data/basemap.json and data/harbors.json it writes, into OUT-DIR:
-  reference_data.js, connectivity_monitor.js  the finished scripts (page tests and benchmarks
-                                             load these);
+  reference_data.js, connectivity_monitor.js  the finished scripts;
   injected_scripts.cpp                       both as `skarvel::page_bridge` string views.
 The JSON texts are checked and written compactly; a data file that does not parse, a template
 without its placeholder, or an origin that is not a plain serialised origin fails the build.

@@ -52,6 +52,13 @@ EXTRACT = """<?xml version='1.0' encoding='UTF-8'?>
     <nd ref="102"/><nd ref="103"/>
     <tag k="man_made" v="quay"/><tag k="mooring" v="no"/>
   </way>
+  <way id="303" version="1" timestamp="2024-07-01T12:00:00Z">
+    <nd ref="100"/><nd ref="101"/><nd ref="102"/><nd ref="103"/><nd ref="100"/>
+  </way>
+  <relation id="77" version="3" timestamp="2024-08-01T09:00:00Z">
+    <member type="way" ref="303" role="outer"/>
+    <tag k="type" v="multipolygon"/><tag k="leisure" v="marina"/><tag k="name" v="Havneflaten"/>
+  </relation>
 </osm>
 """
 
@@ -101,9 +108,9 @@ class ExtractBuildTest(unittest.TestCase):
 
     def test_places_and_order(self):
         self.assertEqual([p["id"] for p in self.dataset["places"]],
-                         ["osm:node/10", "osm:node/2", "osm:way/300", "osm:way/301"])
+                         ["osm:node/10", "osm:node/2", "osm:relation/77", "osm:way/300", "osm:way/301"])
         self.assertEqual(self.dataset["generatedAt"], "2023-11-14T22:13:20.000Z")
-        self.assertEqual(self.dataset["datasetDate"], "2024-07-01T12:00:00Z")
+        self.assertEqual(self.dataset["datasetDate"], "2024-08-01T09:00:00Z")
         self.assertEqual(self.dataset["source"], "OpenStreetMap / Geofabrik")
 
     def test_marina_with_onsite_and_nearest_nearby_food(self):
@@ -130,6 +137,11 @@ class ExtractBuildTest(unittest.TestCase):
         self.assertEqual((pier["kind"], pier["access"]), ("mooring", "permission"))
         self.assertEqual(pier["name"], "Marina (navn ikke registrert)")
         self.assertTrue(65.0 < pier["lat"] < 65.001 and 12.0 < pier["lng"] < 12.002)
+        area = self.by_id["osm:relation/77"]
+        self.assertEqual((area["name"], area["kind"], area["sourceUpdatedAt"]),
+                         ("Havneflaten", "marina", "2024-08-01T09:00:00Z"))
+        self.assertEqual(area["sourceUrl"], "https://www.openstreetmap.org/relation/77")
+        self.assertTrue(65.0 < area["lat"] < 65.001 and 12.0 < area["lng"] < 12.002)
         quay = self.by_id["osm:way/301"]
         self.assertEqual((quay["kind"], quay["access"]), ("guest_harbor", "guests"))
         self.assertEqual((quay["lat"], quay["lng"]), (65.0, 12.001))

@@ -11,19 +11,19 @@
     if (window.top !== window.self || window.location.origin !== serviceOrigin)
         return;
 
-    const { freeze, isFrozen, defineProperty } = Object;
+    const { freeze, defineProperty } = Object;
     const { isArray } = Array;
     const ownKey = Object.prototype.hasOwnProperty;
 
-    // Freezes a value and everything under it; frozen objects are not entered again. Arrays are
-    // walked by index, objects by their own keys, and numbers and texts (most of the data) are
-    // skipped before any call.
+    // Freezes a freshly parsed JSON value and everything under it. JSON.parse makes a tree (no
+    // object is reachable twice and none is frozen yet), so each object is frozen exactly once
+    // without asking whether it already is. Arrays are walked by index, objects by their own
+    // keys, and numbers and texts (most of the data) are passed over without a call. Freezing an
+    // array is by far the dearest step in JavaScriptCore, and there is one per position.
     const deepFreeze = (root) => {
         const pending = [root];
         while (pending.length > 0) {
             const value = pending.pop();
-            if (isFrozen(value))
-                continue;
             freeze(value);
             if (isArray(value)) {
                 for (let index = 0; index < value.length; index += 1) {
