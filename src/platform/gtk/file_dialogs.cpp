@@ -38,7 +38,8 @@ void run_file_dialog(GtkWindow* parent, FileDialogKind kind, host::FileDialogOpt
 {
     if (auto scripted = scripted_dialog_answer()) {
         // Answered later, as a real dialog would be, never from inside the caller.
-        post_main_thread_job([done = std::move(done), chosen = std::move(*scripted)]() mutable { done(std::move(chosen)); });
+        auto choice = *scripted ? host::FileChoice::chosen(std::move(**scripted)) : host::FileChoice::cancelled();
+        post_main_thread_job([done = std::move(done), choice = std::move(choice)]() mutable { done(std::move(choice)); });
         return;
     }
     bool saving = kind == FileDialogKind::Save;
