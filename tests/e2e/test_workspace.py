@@ -2,6 +2,7 @@
 basemap drawn, and a chart pack imported before start listed and drawn on the map."""
 
 import pathlib
+import sqlite3
 import subprocess
 import tempfile
 import time
@@ -15,6 +16,13 @@ from x11_windows import Screen
 ARTIFACTS = ROOT / "build" / "e2e-artifacts"
 PACKTOOL = ROOT / "build" / "skarvel-packtool"
 LAND = (0xE4, 0xE8, 0xD7)
+LIBRARY_KEY = "skarvel.desktop.library.v1"
+# Screen points of the offline window (at the top left, below its menu bar) at 1280×860.
+BOAT_TAB = (44, 445)
+BOAT_SAVE_BUTTON = (200, 690)
+STORED_DEFAULT_LIBRARY = (
+    '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,'
+    '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"favorites":[]}')
 SEA = (0xAF, 0xCF, 0xDB)
 
 
@@ -76,3 +84,29 @@ class WorkspaceTest(unittest.TestCase):
             self.start(data_home=data_home)
             counts = self.wait_for_colours("workspace-pack.png", {TILE_COLOUR: 100000, LAND: 1})
             self.assertGreaterEqual(counts[TILE_COLOUR], 100000, "the pack's tiles on the map")
+
+    def test_the_library_is_stored_under_the_programs_data_directory_and_kept_after_exit(self):
+        """WebKit keeps the page's local storage in the program's own data directory, written by
+        the time the program has ended."""
+        with tempfile.TemporaryDirectory(prefix="skarvel-e2e-storage-") as scratch:
+            data_home = pathlib.Path(scratch) / "data"
+            program = self.start(data_home=data_home)
+            self.wait_for_colours("workspace-storage.png", {LAND: 50000})
+            # Saving the boat profile commits the library document.
+            for point in (BOAT_TAB, BOAT_SAVE_BUTTON):
+                subprocess.run(["xdotool", "mousemove", *map(str, point), "click", "1"], check=True)
+                time.sleep(0.7)
+            window = self.screen.wait_for_mapped(OFFLINE_TITLE)
+            self.screen.request_close(window)
+            status, stderr = program.wait()
+            self.assertEqual(status, 0, stderr)
+
+            stores = list((data_home / APPLICATION_ID / "webview").glob("storage/*/*/LocalStorage/localstorage.sqlite3"))
+            self.assertEqual(len(stores), 1, "one local-storage database, beside the chart-pack library")
+            connection = sqlite3.connect(stores[0])
+            rows = connection.execute("SELECT value FROM ItemTable WHERE key = ?", (LIBRARY_KEY,)).fetchall()
+            connection.close()
+            self.assertEqual(len(rows), 1)
+            value = rows[0][0]
+            text = value.decode("utf-16-le") if isinstance(value, bytes) else value
+            self.assertEqual(text, STORED_DEFAULT_LIBRARY)
