@@ -1,11 +1,12 @@
 // The workspace frame: notice, about dialog and its focus rules, tabs and side panel, the two
 // layouts, and the accessibility scan.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
 import { after, afterEach, before, describe, it } from "node:test";
 import { requireFromWebPackages } from "./chromium.mjs";
 import { WorkspaceBrowser } from "./workspacePage.mjs";
 
+// axe-core comes with the workspace page's npm packages; `source` is its script text.
+const AXE_SOURCE = requireFromWebPackages("axe-core").source;
 const LOAD_FAILED = "Lokal lagring kunne ikke åpnes. Eksporter viktige ruter som GPX før du lukker appen.";
 
 let browser;
@@ -114,7 +115,6 @@ describe("layout", () => {
     await page.getByRole("button", { name: "Min båt" }).click();
     assert.equal((await box(page, ".side-panel")).width, 355);
     assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).fontSize), "14px");
-    await page.screenshot({ path: process.env.SKARVEL_SCREENSHOTS ? `${process.env.SKARVEL_SCREENSHOTS}/workspace-1280.png` : undefined });
   });
 
   it("at 700×800: bottom bar of five cells, panel sheet with handle, no footer", async () => {
@@ -139,7 +139,6 @@ describe("layout", () => {
     assert.equal(await handle.textContent(), "Vis innhold");
     assert.equal(await handle.getAttribute("aria-expanded"), "false");
     assert.equal((await box(page, ".side-panel")).height, 40);
-    await page.screenshot({ path: process.env.SKARVEL_SCREENSHOTS ? `${process.env.SKARVEL_SCREENSHOTS}/workspace-700.png` : undefined });
   });
 
   for (const [width, height, header, rail] of [[1500, 900, 82, 94], [1000, 800, 70, 74], [1200, 600, 59, 90]]) {
@@ -153,11 +152,8 @@ describe("layout", () => {
 });
 
 describe("accessibility", () => {
-  const axeSource = readFile(requireFromWebPackages.resolve?.("axe-core") ?? "", "utf8").catch(() => null);
-
   async function seriousViolations(page) {
-    const source = (await axeSource) ?? (await readFile(axePath(), "utf8"));
-    await page.addScriptTag({ content: source });
+    await page.addScriptTag({ content: AXE_SOURCE });
     const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
     return result.violations
       .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
@@ -180,7 +176,3 @@ describe("accessibility", () => {
     assert.deepEqual(await seriousViolations(page), []);
   });
 });
-
-function axePath() {
-  return new URL("../../web/node_modules/axe-core/axe.min.js", import.meta.url);
-}

@@ -7,6 +7,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/host_window.h"
 #include "platform/gtk/main_thread_job.h"
+#include "platform/gtk/network_session.h"
 #include "platform/gtk/page_message_channel.h"
 #include "platform/gtk/scripted_dialogs.h"
 
@@ -85,7 +86,7 @@ GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     // Installed with the desktop entry under the application identifier.
     gtk_window_set_default_icon_name(std::string(build_config::application_id).c_str());
     use_build_tree_icon_when_not_installed();
-    route_downloads_through_save_dialog(webkit_network_session_get_default());
+    route_downloads_through_save_dialog(program_network_session());
 }
 
 GtkWebviewHost::~GtkWebviewHost()
@@ -115,7 +116,7 @@ Result<void> GtkWebviewHost::trust_certificate_for_host(const std::string& pem_p
         g_clear_error(&error);
         return failure(message);
     }
-    webkit_network_session_allow_tls_certificate_for_host(webkit_network_session_get_default(), certificate.get(), host_name.c_str());
+    webkit_network_session_allow_tls_certificate_for_host(program_network_session(), certificate.get(), host_name.c_str());
     return {};
 }
 
@@ -164,7 +165,7 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
         add_document_start_script(content_manager.get(), source);
 
     window->webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
-        "network-session", webkit_network_session_get_default(),
+        "network-session", program_network_session(),
         "user-content-manager", content_manager.get(),
         "settings", web_settings.get(),
         nullptr));

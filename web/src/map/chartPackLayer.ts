@@ -10,10 +10,9 @@ export const MAX_READS_IN_FLIGHT = 6;
 export const TILE_READ_FAILED_TEXT = 'Kartpakken kunne ikke leses. GPX-rutene dine er fortsatt tilgjengelige.';
 export const TILE_IMAGE_FAILED_TEXT = 'En kartflis kunne ikke vises. Prøv en annen kartpakke.';
 
-/** Reads one tile; the layer takes the command from here so the pipeline can be driven without a host. */
-export type ReadTile = (packId: string, z: number, x: number, y: number) => Promise<unknown>;
-
-const readTileCommand: ReadTile = (packId, z, x, y) => invoke('read_tile', { packId, z, x, y });
+function readTile(packId: string, z: number, x: number, y: number): Promise<unknown> {
+  return invoke('read_tile', { packId, z, x, y });
+}
 
 interface LoadJob {
   readonly coords: L.Coords;
@@ -29,14 +28,13 @@ export function packBounds(pack: Pack): L.LatLngBounds {
 export class ChartPackLayer extends L.GridLayer {
   private readonly pack: Pack;
   private readonly reportError: (text: string) => void;
-  private readonly readTile: ReadTile;
   private readonly queue: LoadJob[] = [];
   private readonly unloaded = new WeakSet<HTMLElement>();
   private inFlight = 0;
   private removed = false;
   private reported = false;
 
-  constructor(pack: Pack, reportError: (text: string) => void, readTile: ReadTile = readTileCommand) {
+  constructor(pack: Pack, reportError: (text: string) => void) {
     super({
       tileSize: 256,
       minZoom: pack.minZoom,
@@ -48,13 +46,7 @@ export class ChartPackLayer extends L.GridLayer {
     });
     this.pack = pack;
     this.reportError = reportError;
-    this.readTile = readTile;
     this.on('tileunload', (event: L.TileEvent) => this.unloaded.add(event.tile));
-  }
-
-  /** Reads in flight now; for the tests of the queue. */
-  get readsInFlight(): number {
-    return this.inFlight;
   }
 
   protected override createTile(coords: L.Coords, done: L.DoneCallback): HTMLElement {
@@ -80,7 +72,7 @@ export class ChartPackLayer extends L.GridLayer {
       if (this.removed || this.unloaded.has(job.image)) continue;
       this.inFlight += 1;
       const { x, y, z } = job.coords;
-      this.readTile(this.pack.id, z, x, y)
+      readTile(this.pack.id, z, x, y)
         .then(checkTileResult, (): TileRead => ({ kind: 'invalid' }))
         .then((read) => {
           this.inFlight -= 1;

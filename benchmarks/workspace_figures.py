@@ -1,0 +1,82 @@
+"""Start-up and channel figures of the offline workspace against a bare WebKitGTK window, run in
+one virtual X server (benchmarks/run-workspace starts it).
+
+workspace_start_vs_bare_webview: exec of the program with no service until the basemap's land
+colour covers part of the offline window (read from the X server every few milliseconds), over
+exec of a bare WebKitGTK window until its page's first script message."""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display
+
+BUILD = sys.argv[1]
+PROGRAM = os.path.join(BUILD, "skarvel-desktop")
+BARE = os.path.join(BUILD, "benchmarks", "skarvel_bare_webview")
+LAND = (0xE4, 0xE8, 0xD7)
+RUNS = 5
+
+
+def land_pixels(root):
+    """Land-coloured pixels on a 16-pixel grid of the window's area (1280×860 at the top left)."""
+    image = root.get_image(0, 0, 1280, 860, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data
+    stride = 1280 * 4
+    found = 0
+    for y in range(0, 860, 16):
+        row = y * stride
+        for x in range(0, 1280, 16):
+            offset = row + x * 4
+            if (data[offset + 2], data[offset + 1], data[offset]) == LAND:
+                found += 1
+    return found
+
+
+def program_start(root):
+    with tempfile.TemporaryDirectory(prefix="skarvel-bench-") as scratch:
+        environment = dict(os.environ, XDG_DATA_HOME=f"{scratch}/data", XDG_CACHE_HOME=f"{scratch}/cache",
+                           XDG_CONFIG_HOME=f"{scratch}/config")
+        started = time.monotonic()
+        process = subprocess.Popen([PROGRAM], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            while land_pixels(root) < 200:
+                if time.monotonic() - started > 60:
+                    raise RuntimeError("the basemap was never drawn")
+                time.sleep(0.005)
+            return time.monotonic() - started
+        finally:
+            process.kill()
+            process.wait()
+
+
+def bare_start():
+    started = time.monotonic()
+    process = subprocess.Popen([BARE, "start"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    line = process.stdout.readline()
+    elapsed = time.monotonic() - started
+    process.wait(timeout=30)
+    if line.strip() != "first_message":
+        raise RuntimeError("the bare window sent no message")
+    return elapsed
+
+
+def main():
+    root = display.Display().screen().root
+    program_times, bare_times = [], []
+    for _ in range(RUNS):
+        bare_times.append(bare_start())
+        program_times.append(program_start(root))
+        time.sleep(0.5)
+    program, bare = statistics.median(program_times), statistics.median(bare_times)
+    print(f"workspace start {program * 1000:.0f} ms, bare webview {bare * 1000:.0f} ms (medians of {RUNS})", file=sys.stderr)
+    print(f"RATIO workspace_start_vs_bare_webview {program / bare:.2f}")
+
+    channel = subprocess.run([BARE, "channel"], capture_output=True, text=True, timeout=60).stdout.split()
+    print(f"bare channel: {float(channel[-1]):.0f} round trips per second with a 30 KB reply, six in flight", file=sys.stderr)
+
+
+main()

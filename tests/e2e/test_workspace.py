@@ -1,0 +1,112 @@
+"""The offline workspace in the real program with no online service: the offline face with the
+basemap drawn, and a chart pack imported before start listed and drawn on the map."""
+
+import pathlib
+import sqlite3
+import subprocess
+import tempfile
+import time
+import unittest
+
+from chart_pack_fixture import TILE_COLOUR, make_pack
+from program import APPLICATION_ID, ROOT, Program
+from program_case import OFFLINE_TITLE
+from x11_windows import Screen
+
+ARTIFACTS = ROOT / "build" / "e2e-artifacts"
+PACKTOOL = ROOT / "build" / "skarvel-packtool"
+LAND = (0xE4, 0xE8, 0xD7)
+LIBRARY_KEY = "skarvel.desktop.library.v1"
+# Screen points of the offline window (at the top left, below its menu bar) at 1280×860.
+BOAT_TAB = (44, 445)
+BOAT_SAVE_BUTTON = (200, 690)
+STORED_DEFAULT_LIBRARY = (
+    '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,'
+    '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"favorites":[]}')
+SEA = (0xAF, 0xCF, 0xDB)
+
+
+def colour_counts(picture, colours):
+    """How many pixels of the window's area (1280×860 at the top left) have each colour."""
+    histogram = subprocess.run(
+        ["convert", str(picture), "-crop", "1280x860+0+0", "+repage", "-format", "%c", "histogram:info:"],
+        check=True, capture_output=True, text=True).stdout
+    counts = dict.fromkeys(colours, 0)
+    for line in histogram.splitlines():
+        count, _, rest = line.strip().partition(":")
+        rgb = rest.split("(", 1)[1].split(")", 1)[0].split(",")[:3]
+        key = tuple(int(float(part)) for part in rgb)
+        if key in counts:
+            counts[key] += int(count)
+    return counts
+
+
+class WorkspaceTest(unittest.TestCase):
+    def setUp(self):
+        self.screen = Screen()
+        self.addCleanup(self.screen.close)
+        ARTIFACTS.mkdir(parents=True, exist_ok=True)
+
+    def start(self, data_home=None):
+        program = Program(data_home=data_home)
+        self.addCleanup(program.stop)
+        window = self.screen.wait_for_mapped(OFFLINE_TITLE)
+        self.assertIsNotNone(window, "the offline window never appeared")
+        return program
+
+    def wait_for_colours(self, name, wanted, timeout=30.0):
+        """Screenshots until every wanted colour covers at least its pixel count; the last counts."""
+        picture = ARTIFACTS / name
+        deadline = time.monotonic() + timeout
+        while True:
+            subprocess.run(["import", "-window", "root", "-crop", "1280x860+0+0", str(picture)], check=True)
+            counts = colour_counts(picture, wanted.keys())
+            if all(counts[colour] >= least for colour, least in wanted.items()) or time.monotonic() > deadline:
+                return counts
+            time.sleep(0.5)
+
+    def test_offline_face_draws_the_basemap_without_a_service(self):
+        self.start()
+        counts = self.wait_for_colours("workspace-offline.png", {LAND: 50000, SEA: 50000})
+        self.assertGreaterEqual(counts[LAND], 50000, "land of the basemap")
+        self.assertGreaterEqual(counts[SEA], 50000, "sea around it")
+
+    def test_a_pack_imported_before_start_is_listed_and_its_tiles_drawn(self):
+        with tempfile.TemporaryDirectory(prefix="skarvel-e2e-pack-") as scratch:
+            data_home = pathlib.Path(scratch) / "data"
+            pack = pathlib.Path(scratch) / "testkyst.mbtiles"
+            make_pack(pack)
+            imported = subprocess.run(
+                [str(PACKTOOL), "import", str(pack), str(data_home / APPLICATION_ID)],
+                capture_output=True, text=True)
+            self.assertEqual(imported.returncode, 0, imported.stderr)
+
+            self.start(data_home=data_home)
+            counts = self.wait_for_colours("workspace-pack.png", {TILE_COLOUR: 100000, LAND: 1})
+            self.assertGreaterEqual(counts[TILE_COLOUR], 100000, "the pack's tiles on the map")
+
+    def test_the_library_is_stored_under_the_programs_data_directory_and_kept_after_exit(self):
+        """WebKit keeps the page's local storage in the program's own data directory, written by
+        the time the program has ended."""
+        with tempfile.TemporaryDirectory(prefix="skarvel-e2e-storage-") as scratch:
+            data_home = pathlib.Path(scratch) / "data"
+            program = self.start(data_home=data_home)
+            self.wait_for_colours("workspace-storage.png", {LAND: 50000})
+            # Saving the boat profile commits the library document.
+            for point in (BOAT_TAB, BOAT_SAVE_BUTTON):
+                subprocess.run(["xdotool", "mousemove", *map(str, point), "click", "1"], check=True)
+                time.sleep(0.7)
+            window = self.screen.wait_for_mapped(OFFLINE_TITLE)
+            self.screen.request_close(window)
+            status, stderr = program.wait()
+            self.assertEqual(status, 0, stderr)
+
+            stores = list((data_home / APPLICATION_ID / "webview").glob("storage/*/*/LocalStorage/localstorage.sqlite3"))
+            self.assertEqual(len(stores), 1, "one local-storage database, beside the chart-pack library")
+            connection = sqlite3.connect(stores[0])
+            rows = connection.execute("SELECT value FROM ItemTable WHERE key = ?", (LIBRARY_KEY,)).fetchall()
+            connection.close()
+            self.assertEqual(len(rows), 1)
+            value = rows[0][0]
+            text = value.decode("utf-16-le") if isinstance(value, bytes) else value
+            self.assertEqual(text, STORED_DEFAULT_LIBRARY)
