@@ -24,6 +24,12 @@ function distanceNm(points) {
   return new Intl.NumberFormat("nb-NO", { maximumFractionDigits: 2 }).format(total);
 }
 
+/** One track segment of `count` points, 1 m apart going north. */
+function manyPoints(count) {
+  const points = Array.from({ length: count }, (_, i) => `<trkpt lat="${(59 + i * 0.000009).toFixed(6)}" lon="10.5"/>`);
+  return `<?xml version="1.0"?><gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>${points.join("")}</trkseg></trk></gpx>`;
+}
+
 describe("routes panel", () => {
   let browser;
   before(async () => {
@@ -79,6 +85,7 @@ describe("routes panel", () => {
     const cases = [
       ["doctype.gpx", `<?xml version="1.0"?><!DOCTYPE gpx [<!ENTITY x "y">]><gpx/>`, "GPX-filer med eksterne dokumentdefinisjoner støttes ikke."],
       ["komma.gpx", `<gpx><trk><trkseg><trkpt lat="59,9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg></trk></gpx>`, "GPX-filen inneholder ugyldige koordinater."],
+      ["mange.gpx", manyPoints(5001), "GPX-filen må inneholde mellom 2 og 5 000 punkter."],
       ["glipp.gpx", `<gpx><trk><trkseg><trkpt lat="59.9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg><trkseg><trkpt lat="59.79" lon="10"/><trkpt lat="59.7" lon="10"/></trkseg></trk></gpx>`, "GPX-filen har adskilte sporstrekninger. Importer én sammenhengende strekning som rute."],
     ];
     for (const [name, text, message] of cases) {
@@ -88,6 +95,9 @@ describe("routes panel", () => {
     await page.getByText("Din neste tur starter her.").waitFor();
     const stored = await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1"));
     assert.ok(stored === null || JSON.parse(stored).routes.length === 0);
+
+    await page.getByLabel("Velg GPX-fil").setInputFiles({ name: "mange.gpx", mimeType: "application/gpx+xml", buffer: Buffer.from(manyPoints(5000)) });
+    await page.getByText(/nm · 5\u00a0000 punkter/).waitFor();
   });
 
   it("exports through the program's save command inside the host, and a cancel shows nothing", async () => {
