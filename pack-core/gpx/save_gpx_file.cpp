@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,6 +23,7 @@ constexpr std::string_view no_directory = "Ugyldig sted for GPX-eksporten.";
 constexpr std::string_view cannot_create = "GPX-filen kunne ikke lagres på det valgte stedet.";
 constexpr std::string_view cannot_write = "GPX-filen kunne ikke lagres. Kontroller ledig plass.";
 constexpr std::string_view cannot_replace = "GPX-filen kunne ikke lagres. Den eksisterende filen er beholdt.";
+constexpr std::string_view not_confirmed = "GPX-filen ble skrevet, men lagringen kunne ikke bekreftes. Prøv igjen.";
 
 // Deletes the temporary file it names unless the save has moved it into place.
 class TemporaryFileRemoval {
@@ -67,6 +70,28 @@ bool write_all(int descriptor, std::string_view bytes)
     return true;
 }
 
+// The access bits of the regular file `target` names, if there is one; a replaced file keeps
+// them, so that a file the user shared or protected stays so.
+std::optional<mode_t> mode_of_existing(const std::filesystem::path& target)
+{
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+enum class Flush { Done, Unavailable, Failed };
+
+// Makes the rename inside `directory` durable. A directory the user may write to but not read
+// cannot be opened for the flush; the save then stands as the rename left it.
+Flush flush_directory(const std::filesystem::path& directory)
+{
+    const UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return Flush::Unavailable;
+    return ::fsync(fd.get()) == 0 ? Flush::Done : Flush::Failed;
+}
+
 }
 
 Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view content)
@@ -82,6 +107,7 @@ Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view
     if (!uuid)
         return failure(std::string(gpx_export_interrupted));
     const std::filesystem::path temporary = directory / (".skarvel-export-" + *uuid + ".pending");
+    const auto replaced_mode = mode_of_existing(target);
 
     // O_EXCL: never write into a file this call did not create, and never through a link.
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -89,11 +115,15 @@ Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view
         return failure(std::string(cannot_create));
     TemporaryFileRemoval removal(temporary);
     UniqueFd file(descriptor);
+    if (replaced_mode && ::fchmod(file.get(), *replaced_mode) != 0)
+        return failure(std::string(cannot_create));
     if (!write_all(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
         return failure(std::string(cannot_write));
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return failure(std::string(cannot_replace));
     removal.moved_into_place();
+    if (flush_directory(directory) == Flush::Failed)
+        return failure(std::string(not_confirmed));
     return {};
 }
 

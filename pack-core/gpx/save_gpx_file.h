@@ -22,8 +22,13 @@ inline constexpr std::string_view gpx_export_interrupted = "GPX-eksporten ble av
 //  5. the bytes of `content` are written exactly as given and flushed to the storage device:
 //     "GPX-filen kunne ikke lagres. Kontroller ledig plass.";
 //  6. the temporary file is renamed over `target`:
-//     "GPX-filen kunne ikke lagres. Den eksisterende filen er beholdt.".
-// A temporary file this call created is deleted whenever a later step fails.
+//     "GPX-filen kunne ikke lagres. Den eksisterende filen er beholdt.";
+//  7. the directory is flushed so that the new name is durable: "GPX-filen ble skrevet, men
+//     lagringen kunne ikke bekreftes. Prøv igjen." (a directory that cannot be opened for
+//     reading is not flushed, and the save stands).
+// A file that `target` replaces passes its access bits on to the new one (a failure to set
+// them answers the message of step 4); a new file gets the defaults of the user's umask.
+// A temporary file this call created is deleted whenever a step before the rename fails.
 //
 // Blocking file work: run it on a blocking worker thread, never on the main thread. Calls may
 // run at the same time; each has its own temporary file, and the last rename wins.

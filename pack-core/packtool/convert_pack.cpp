@@ -32,14 +32,19 @@ constexpr std::chrono::seconds conversion_budget { 6 * 3600 };
 constexpr std::int64_t max_source_metadata_rows = 10'000;
 constexpr std::uint64_t tiles_between_reports = 4'096;
 
+constexpr const char* source_cache = "PRAGMA cache_size=-32768";
 // Written into an empty file: pages of the size SQLite uses by default, no journal and no syncs
 // (the whole file is flushed once at the end, and until it is renamed nobody else sees it), one
-// lock for the whole run, and a bounded cache.
+// lock for the whole run, a bounded cache, and the index sort spilling to temporary files rather
+// than memory. Together with the source's cache this keeps a conversion under 64 MB.
 constexpr const char* output_settings = "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-16384;";
+                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
-                                      "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);"
-                                      "CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row);";
+                                      "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
+// Built once all tiles are in: sorting the keys once costs far less than keeping the index in
+// order row by row when the source's order is not the index's. Two tiles at one address make it
+// fail, and `first_duplicate` then finds them.
+constexpr const char* output_index = "CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)";
 
 constexpr const char* stopped = "Konverteringen ble avbrutt. Ingen ny kartpakke er skrevet.";
 
@@ -287,8 +292,6 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
             return failure(write_failure(output));
         const int inserted = insert->step();
         insert->reset();
-        if (inserted == SQLITE_CONSTRAINT)
-            return failure(at_tile("Kartpakken har to fliser på samme sted, og det er uklart hvilken som skal brukes.", *tiles));
         if (inserted != SQLITE_DONE)
             return failure(write_failure(output));
 
@@ -303,6 +306,19 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         return failure("Kartpakken inneholder ingen kartfliser.");
     report(options, ConvertStage::copying, copied.count, total);
     return copied;
+}
+
+// The message for two tiles at one address, naming the first such address in index order.
+std::string duplicate_message(sqlite3* output)
+{
+    static constexpr auto message = "Kartpakken har to fliser på samme sted, og det er uklart hvilken som skal brukes";
+    auto duplicate = SqlStatement::prepare(output,
+        "SELECT zoom_level, tile_column, tile_row FROM tiles GROUP BY zoom_level, tile_column, tile_row "
+        "HAVING count(*) > 1 LIMIT 1");
+    if (!duplicate || duplicate->step() != SQLITE_ROW)
+        return std::string(message) + ".";
+    return std::string(message) + " (flisene på zoom " + std::to_string(duplicate->column_int64(0)) + ", kolonne "
+        + std::to_string(duplicate->column_int64(1)) + ", rad " + std::to_string(duplicate->column_int64(2)) + ").";
 }
 
 std::optional<std::uint64_t> count_tiles(sqlite3* source)
@@ -353,6 +369,9 @@ Result<ConvertReport> convert_pack(
     const auto source = pack::open_pack_db(input, conversion_budget, pack::PackFileAccess::untouched);
     if (!source)
         return std::unexpected(source.error());
+    // A view over deduplicated tiles looks every image up by its key, all over the file; a
+    // bigger cache than the guarded connection's 2 MiB saves most of those reads.
+    sqlite3_exec(source->handle(), source_cache, nullptr, nullptr, nullptr);
     if (auto checked = check_output(input, target, options.existing); !checked)
         return std::unexpected(checked.error());
     auto content = read_source_layout(source->handle());
@@ -388,6 +407,11 @@ Result<ConvertReport> convert_pack(
             metadata.changes.push_back(format_change(metadata.declared_format, format));
         if (auto written = insert_metadata(db->get(), { { "format", format } }); !written)
             return std::unexpected(written.error());
+        if (sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (sqlite3_errcode(db->get()) == SQLITE_CONSTRAINT)
+                return failure(duplicate_message(db->get()));
+            return failure(write_failure(db->get()));
+        }
         if (sqlite3_exec(db->get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             return failure(write_failure(db->get()));
         if (sqlite3_close(db->release()) != SQLITE_OK)

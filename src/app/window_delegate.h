@@ -2,6 +2,8 @@
 
 #include "host/webview_host.h"
 #include "links/external_open.h"
+#include "links/external_open_limit.h"
+#include "links/navigation_policy.h"
 #include "links/service_origin.h"
 
 #include <memory>
@@ -12,20 +14,26 @@ enum class Face { Offline, Online };
 
 // The navigation policy of one of the two windows and the program's answer to a close request:
 // closing either window ends the whole program with exit code 0. Denied targets that are plain
-// web links go to the system browser when the user started the navigation.
+// web links go to the system browser when the user started the navigation, as far as `limit`
+// (shared by both windows) lets them.
 class WindowDelegate final : public host::WindowDelegate {
 public:
-    WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service, std::shared_ptr<links::ExternalOpener> opener);
+    WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service,
+        std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit);
 
     host::Decision decide_navigation(std::string_view url, host::Trigger trigger) override;
     host::Decision decide_new_window(std::string_view url, host::Trigger trigger) override;
     void close_requested() override;
+    void user_acted() override;
 
 private:
+    host::Decision carry_out(const links::NavigationDecision& decision, host::Trigger trigger);
+
     Face face_;
     host::WebviewHost& host_;
     links::ServiceOrigin service_;
     std::shared_ptr<links::ExternalOpener> opener_;
+    std::shared_ptr<links::ExternalOpenLimit> limit_;
 };
 
 }

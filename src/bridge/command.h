@@ -1,10 +1,8 @@
 #pragma once
 
+#include "bridge/command_arguments.h"
 #include "host/webview_host.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,19 +18,6 @@ enum class RunsOn {
     AsyncRuntime,
 };
 
-enum class ArgumentKind { String, Integer };
-
-struct ArgumentSpec {
-    std::string_view name;
-    ArgumentKind kind;
-    // Inclusive range for integers.
-    std::int64_t minimum = 0;
-    std::int64_t maximum = 0;
-};
-
-// The decoded argument object: every declared argument is present with its declared type.
-using Arguments = nlohmann::json;
-
 using CommandReplyPtr = std::shared_ptr<host::CommandReply>;
 using CommandRun = std::function<void(const Arguments&, CommandReplyPtr)>;
 
@@ -41,7 +26,7 @@ using CommandRun = std::function<void(const Arguments&, CommandReplyPtr)>;
 struct Command {
     std::string_view name;
     std::string_view permission;
-    std::vector<ArgumentSpec> arguments;
+    std::vector<ArgumentRule> arguments;
     RunsOn runs_on;
     CommandRun run;
 };

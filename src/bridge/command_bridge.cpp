@@ -1,23 +1,23 @@
 #include "bridge/command_bridge.h"
 
+#include "core/entry_guard.h"
+
 #include <string>
 
 namespace skarvel::bridge {
 
 namespace {
 
-// JSON integers only: 3.0 or "3" is not an integer argument.
-bool integer_in_range(const nlohmann::json& value, std::int64_t minimum, std::int64_t maximum)
+// Runs a command so that nothing it throws leaves the bridge: the caller is answered with the
+// failure text (an answer already given stands) and the program goes on.
+void run_command(const CommandRun& run, const Arguments& arguments, const CommandReplyPtr& reply)
 {
-    if (value.is_number_unsigned()) {
-        auto number = value.get<std::uint64_t>();
-        return number <= static_cast<std::uint64_t>(maximum) && (minimum <= 0 || number >= static_cast<std::uint64_t>(minimum));
-    }
-    if (value.is_number_integer()) {
-        auto number = value.get<std::int64_t>();
-        return number >= minimum && number <= maximum;
-    }
-    return false;
+    bool finished = run_guarded_or(false, [&] {
+        run(arguments, reply);
+        return true;
+    });
+    if (!finished)
+        reply->fail(std::string(command_failed_message));
 }
 
 }
@@ -63,38 +63,12 @@ void CommandBridge::handle(host::CommandCall call, std::shared_ptr<host::Command
         return;
     }
     if (command->runs_on == RunsOn::MainThread) {
-        command->run(*arguments, std::move(reply));
+        run_command(command->run, *arguments, reply);
         return;
     }
-    runtime_.spawn([run = command->run, arguments = std::move(*arguments), reply = std::move(reply)]() mutable {
-        run(arguments, std::move(reply));
+    runtime_.spawn([run = command->run, arguments = std::move(*arguments), reply = std::move(reply)] {
+        run_command(run, arguments, reply);
     });
-}
-
-Result<Arguments> decode_arguments(const std::vector<ArgumentSpec>& specs, std::string_view arguments_json)
-{
-    auto given = nlohmann::json::parse(arguments_json, nullptr, false);
-    if (given.is_discarded() || !given.is_object())
-        return failure("arguments must be an object");
-
-    Arguments decoded = Arguments::object();
-    for (const auto& spec : specs) {
-        auto found = given.find(spec.name);
-        if (found == given.end() || found->is_null())
-            return failure("missing required key " + std::string(spec.name));
-        switch (spec.kind) {
-        case ArgumentKind::String:
-            if (!found->is_string())
-                return failure(std::string(spec.name) + " must be a string");
-            break;
-        case ArgumentKind::Integer:
-            if (!integer_in_range(*found, spec.minimum, spec.maximum))
-                return failure(std::string(spec.name) + " must be an integer from " + std::to_string(spec.minimum) + " to " + std::to_string(spec.maximum));
-            break;
-        }
-        decoded[std::string(spec.name)] = *found;
-    }
-    return decoded;
 }
 
 }

@@ -37,7 +37,7 @@ private:
 
 inline constexpr std::string_view permitted_window_label = "offline";
 
-// Checks and decodes `arguments_json` against `specs`; the host's refusal text on failure.
-Result<Arguments> decode_arguments(const std::vector<ArgumentSpec>& specs, std::string_view arguments_json);
+// The answer of a command whose code failed unexpectedly (threw) before it answered.
+inline constexpr std::string_view command_failed_message = "Handlingen kunne ikke fullføres. Prøv igjen.";
 
 }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view import_interrupted = "Kartimporten ble avbrutt.";
 constexpr std::string_view listing_interrupted = "Kartbiblioteket kunne ikke åpnes.";
+constexpr std::string_view import_not_local = "Filen ligger ikke på en lokal disk. Kopier den til maskinen og prøv igjen.";
+constexpr std::string_view export_not_local = "GPX-filen kan bare lagres i en mappe på denne maskinen.";
 
 void answer(host::CommandReply& reply, const Result<std::string>& result)
 {
@@ -61,12 +63,16 @@ void import_pack(WorkspaceServices services, CommandReplyPtr reply)
                 .filter_name = "Rasterkart · MBTiles",
                 .extension = "mbtiles",
             },
-            [services, guarded](std::optional<std::filesystem::path> chosen) {
-                if (!chosen) {
+            [services, guarded](host::FileChoice choice) {
+                if (choice.kind == host::FileChoice::Kind::Cancelled) {
                     guarded->succeed("null");
                     return;
                 }
-                on_blocking_worker(services.runtime, guarded, [library = services.library, chosen = *chosen]() -> Result<std::string> {
+                if (choice.kind == host::FileChoice::Kind::NotLocal) {
+                    guarded->fail(std::string(import_not_local));
+                    return;
+                }
+                on_blocking_worker(services.runtime, guarded, [library = services.library, chosen = choice.path]() -> Result<std::string> {
                     auto pack = pack::import_file(*library, chosen);
                     if (!pack)
                         return failure(pack.error());
@@ -94,12 +100,16 @@ void save_gpx(WorkspaceServices services, const Arguments& arguments, CommandRep
                 .extension = "gpx",
                 .proposed_name = proposed,
             },
-            [services, guarded, content](std::optional<std::filesystem::path> chosen) {
-                if (!chosen) {
+            [services, guarded, content](host::FileChoice choice) {
+                if (choice.kind == host::FileChoice::Kind::Cancelled) {
                     guarded->succeed("false");
                     return;
                 }
-                on_blocking_worker(services.runtime, guarded, [content, target = *chosen]() -> Result<std::string> {
+                if (choice.kind == host::FileChoice::Kind::NotLocal) {
+                    guarded->fail(std::string(export_not_local));
+                    return;
+                }
+                on_blocking_worker(services.runtime, guarded, [content, target = choice.path]() -> Result<std::string> {
                     auto saved = gpx::save_gpx_file(target, *content);
                     if (!saved)
                         return failure(saved.error());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/entry_guard.h"
+
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
@@ -21,11 +23,18 @@ public:
     asio::thread_pool& tasks() { return tasks_; }
     asio::thread_pool& blocking() { return blocking_; }
 
+    // Work that throws ends there; the pool's thread goes on (see `run_guarded`).
     template<typename Task>
-    void spawn(Task&& task) { asio::post(tasks_, std::forward<Task>(task)); }
+    void spawn(Task&& task)
+    {
+        asio::post(tasks_, [task = std::forward<Task>(task)]() mutable { run_guarded(task); });
+    }
 
     template<typename Work>
-    void spawn_blocking(Work&& work) { asio::post(blocking_, std::forward<Work>(work)); }
+    void spawn_blocking(Work&& work)
+    {
+        asio::post(blocking_, [work = std::forward<Work>(work)]() mutable { run_guarded(work); });
+    }
 
     // Stops accepting work and waits for what is running; used by tests and tools, never by the
     // program itself, which ends with its pools still running.

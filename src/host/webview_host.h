@@ -58,6 +58,9 @@ public:
     virtual Decision decide_new_window(std::string_view url, Trigger trigger) = 0;
     // The user asked to close the window; the window is closed after this returns.
     virtual void close_requested() = 0;
+    // The user pressed a key, a mouse button or touched the window: a real action, which scripts
+    // (the page's or those the program runs in it) cannot fake.
+    virtual void user_acted() = 0;
 };
 
 // Page events of one webview, installed after the window exists (`set_page_handlers`).
@@ -121,6 +124,7 @@ public:
 
 struct FileDialogOptions {
     std::string title;
+    // The one filter offered; none when `extension` is empty.
     std::string filter_name;
     // Without the dot, for example "mbtiles".
     std::string extension;
@@ -128,8 +132,26 @@ struct FileDialogOptions {
     std::string proposed_name;
 };
 
-// None when the user closed the dialog without choosing.
-using FileChosen = std::function<void(std::optional<std::filesystem::path>)>;
+// What the user did with a file dialog.
+struct FileChoice {
+    enum class Kind {
+        Chosen,
+        // Closed without choosing.
+        Cancelled,
+        // Chose a location that has no local path (a network place or a phone the file manager
+        // shows), which the program cannot open or write.
+        NotLocal,
+    };
+    Kind kind;
+    // Set for `Chosen` only.
+    std::filesystem::path path;
+
+    static FileChoice chosen(std::filesystem::path path) { return { Kind::Chosen, std::move(path) }; }
+    static FileChoice cancelled() { return { Kind::Cancelled, {} }; }
+    static FileChoice not_local() { return { Kind::NotLocal, {} }; }
+};
+
+using FileChosen = std::function<void(FileChoice)>;
 
 // The application menu: one submenu of items, then a separator and the platform's quit item.
 struct MenuItem {

@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include "core/build_config.h"
+#include "core/entry_guard.h"
 #include "links/callback_hash.h"
 #include "launcher/connectivity_probe.h"
 #include "launcher/startup_diagnostics.h"
@@ -149,7 +150,9 @@ bool Launcher::remember_callback(Url callback_url)
 
 void Launcher::run_request(LauncherRequest request)
 {
-    std::visit([this](const auto& concrete) { on(concrete); }, request);
+    // No exception leaves a handler: one that throws while holding the state's lock has
+    // poisoned it, and every later request, command and event sees that.
+    run_guarded([&] { std::visit([this](const auto& concrete) { on(concrete); }, request); });
 }
 
 // Attempts ---------------------------------------------------------------------------------------

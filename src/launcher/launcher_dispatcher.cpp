@@ -1,5 +1,7 @@
 #include "launcher/launcher_dispatcher.h"
 
+#include "core/entry_guard.h"
+
 #include <condition_variable>
 #include <system_error>
 
@@ -102,7 +104,8 @@ void LauncherDispatcher::run()
         auto signal = std::make_shared<CompletionSignal>(completion);
         auto pending = std::make_shared<LauncherRequest>(std::move(*request));
         bool posted = host_.post_to_main([signal, pending, handle = handle_] {
-            handle(std::move(*pending));
+            // A handler that throws has ended its own request; the next one still runs.
+            run_guarded([&] { handle(std::move(*pending)); });
             signal->done();
         });
         signal.reset();

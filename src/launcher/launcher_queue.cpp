@@ -1,5 +1,7 @@
 #include "launcher/launcher_queue.h"
 
+#include <algorithm>
+
 namespace skarvel::launcher {
 
 LauncherQueue::LauncherQueue(std::size_t capacity)
@@ -13,6 +15,13 @@ LauncherQueue::SendResult LauncherQueue::try_send(LauncherRequest request)
         std::lock_guard guard(mutex_);
         if (closed_)
             return SendResult::Closed;
+        if (std::holds_alternative<PageReport>(request)) {
+            auto waiting = std::ranges::find_if(requests_, [](const LauncherRequest& queued) {
+                return std::holds_alternative<PageReport>(queued);
+            });
+            if (waiting != requests_.end())
+                requests_.erase(waiting);
+        }
         if (requests_.size() >= capacity_)
             return SendResult::Full;
         requests_.push_back(std::move(request));

@@ -14,6 +14,10 @@ inline constexpr std::size_t launcher_queue_capacity = 32;
 
 // A bounded first-in-first-out channel of launcher requests. Any thread sends without blocking;
 // one thread receives. Once closed, sends fail and the receiver gets what is left, then none.
+//
+// At most one `PageReport` waits at a time: a newer one replaces it and queues behind what came
+// since. Each report carries the page's whole current verdict and snapshot, so nothing is lost,
+// and a page posting in a loop can never fill the queue that keys, timers and links need.
 class LauncherQueue {
 public:
     enum class SendResult { Sent, Full, Closed };

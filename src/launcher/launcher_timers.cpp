@@ -1,5 +1,7 @@
 #include "launcher/launcher_timers.h"
 
+#include "core/entry_guard.h"
+
 #include <asio/steady_timer.hpp>
 
 #include <memory>
@@ -18,7 +20,7 @@ void RuntimeTimers::start(std::chrono::milliseconds delay, std::function<void()>
     // the wait; the expiry does not run then.
     timer->async_wait([timer, expiry = std::move(expiry)](const std::error_code& error) {
         if (!error)
-            expiry();
+            run_guarded(expiry);
     });
 }
 

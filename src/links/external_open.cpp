@@ -1,5 +1,7 @@
 #include "links/external_open.h"
 
+#include "core/entry_guard.h"
+
 #include <system_error>
 #include <thread>
 
@@ -21,7 +23,7 @@ void open_externally(std::string_view url_text, ExternalOpener& opener)
 bool launch_on_thread(std::function<void()> job)
 {
     try {
-        std::thread(std::move(job)).detach();
+        std::thread([job = std::move(job)]() mutable { run_guarded(job); }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;

@@ -6,12 +6,7 @@ bool is_local_url(const Url& url)
 {
     if (!url.host() || !url.username().empty() || !url.password().empty())
         return false;
-    const std::string& host = url.host()->serialized;
-    if (url.scheme() == local_scheme)
-        return host == local_host && !url.port();
-    if (url.scheme() == "http")
-        return host == local_http_host && url.port_or_default() == 80;
-    return false;
+    return url.scheme() == local_scheme && url.host()->serialized == local_host && !url.port();
 }
 
 bool is_local_url(std::string_view text)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ public:
 };
 
 const links::ServiceOrigin service { .host = "kart.example.no", .port = 443 };
+
+// A budget that a user action has just opened, on a hand-moved clock.
+struct OpenBudget {
+    std::chrono::steady_clock::time_point now {};
+    std::shared_ptr<links::ExternalOpenLimit> limit = std::make_shared<links::ExternalOpenLimit>([this] { return now; });
+};
 
 TEST(WindowDelegateTest, EachWindowShowsItsOwnOriginAndHandsPlainWebLinksToTheBrowser)
 {
@@ -40,7 +47,9 @@ TEST(WindowDelegateTest, EachWindowShowsItsOwnOriginAndHandsPlainWebLinksToTheBr
         SCOPED_TRACE(url);
         launcher::testing::FakeWebviewHost host;
         auto opener = std::make_shared<RecordingOpener>();
-        WindowDelegate delegate(face, host, service, opener);
+        OpenBudget budget;
+        WindowDelegate delegate(face, host, service, opener, budget.limit);
+        delegate.user_acted();
         EXPECT_EQ(delegate.decide_navigation(url, host::Trigger::User), decision);
         EXPECT_EQ(opener->opened, opened ? std::vector<std::string> { opened } : std::vector<std::string> {});
     }
@@ -50,7 +59,9 @@ TEST(WindowDelegateTest, PagesAndTheirFramesNeverOpenTheBrowserOnTheirOwn)
 {
     launcher::testing::FakeWebviewHost host;
     auto opener = std::make_shared<RecordingOpener>();
-    WindowDelegate delegate(Face::Online, host, service, opener);
+    OpenBudget budget;
+    WindowDelegate delegate(Face::Online, host, service, opener, budget.limit);
+    delegate.user_acted();
     EXPECT_EQ(delegate.decide_navigation("https://video.example.org/embed/1", host::Trigger::Page), host::Decision::Deny);
     EXPECT_EQ(delegate.decide_new_window("https://ads.example.org/", host::Trigger::Page), host::Decision::Deny);
     EXPECT_EQ(delegate.decide_navigation("https://kart.example.no/kart", host::Trigger::Page), host::Decision::Allow);
@@ -61,10 +72,52 @@ TEST(WindowDelegateTest, NewWindowsAreNeverCreated)
 {
     launcher::testing::FakeWebviewHost host;
     auto opener = std::make_shared<RecordingOpener>();
-    WindowDelegate delegate(Face::Online, host, service, opener);
+    OpenBudget budget;
+    WindowDelegate delegate(Face::Online, host, service, opener, budget.limit);
+    delegate.user_acted();
     EXPECT_EQ(delegate.decide_new_window("https://kart.example.no/hjelp", host::Trigger::User), host::Decision::Deny);
     EXPECT_EQ(delegate.decide_new_window("javascript:alert(1)", host::Trigger::User), host::Decision::Deny);
     EXPECT_EQ(opener->opened, std::vector<std::string> { "https://kart.example.no/hjelp" });
+}
+
+
+// Script the program runs in the page counts as a gesture to the engine; only real input opens
+// the browser, once per action and never more than once a second, across both windows.
+TEST(WindowDelegateTest, TheBrowserOpensOncePerUserActionAndAtMostOnceASecond)
+{
+    launcher::testing::FakeWebviewHost host;
+    auto opener = std::make_shared<RecordingOpener>();
+    OpenBudget budget;
+    WindowDelegate online(Face::Online, host, service, opener, budget.limit);
+    WindowDelegate offline(Face::Offline, host, service, opener, budget.limit);
+    auto open_many = [&](WindowDelegate& delegate, int count) {
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(delegate.decide_new_window("https://www.example.org/" + std::to_string(i), host::Trigger::User),
+                host::Decision::Deny);
+    };
+
+    open_many(online, 50);
+    EXPECT_TRUE(opener->opened.empty());
+
+    online.user_acted();
+    open_many(online, 50);
+    open_many(offline, 50);
+    EXPECT_EQ(opener->opened, std::vector<std::string> { "https://www.example.org/0" });
+
+    // A second action within the second does not lift the interval; after it, one more opens.
+    budget.now += std::chrono::milliseconds(500);
+    offline.user_acted();
+    open_many(offline, 5);
+    EXPECT_EQ(opener->opened.size(), 1u);
+    budget.now += std::chrono::milliseconds(500);
+    open_many(offline, 5);
+    EXPECT_EQ(opener->opened.size(), 2u);
+
+    // An action goes stale after a second unused.
+    online.user_acted();
+    budget.now += std::chrono::milliseconds(1001);
+    open_many(online, 1);
+    EXPECT_EQ(opener->opened.size(), 2u);
 }
 
 }

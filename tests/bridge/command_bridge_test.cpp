@@ -1,10 +1,12 @@
 #include "bridge/command_bridge.h"
 
+#include "links/local_url.h"
 #include "recording_reply.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -13,15 +15,10 @@ namespace {
 
 using testing::RecordingReply;
 
-bool is_local(std::string_view url)
-{
-    return url.starts_with("skarvel-app://localhost/");
-}
-
 class CommandBridgeTest : public ::testing::Test {
 protected:
     CommandBridgeTest()
-        : bridge_(commands(), runtime_, is_local)
+        : bridge_(commands(), runtime_, [](std::string_view url) { return links::is_local_url(url); })
     {
     }
 
@@ -37,8 +34,11 @@ protected:
                 reply->succeed(arguments.dump());
             };
         };
+        auto throws = [](const Arguments&, CommandReplyPtr) { throw std::runtime_error("command code failed"); };
         return {
             { "launcher_status", "allow-launcher-status", {}, RunsOn::MainThread, echo("launcher_status") },
+            { "startup_diagnostics", "allow-startup-diagnostics", {}, RunsOn::MainThread, throws },
+            { "list_packs", "allow-list-packs", {}, RunsOn::AsyncRuntime, throws },
             { "read_tile", "allow-read-tile",
                 { { "packId", ArgumentKind::String }, { "z", ArgumentKind::Integer, 0, 255 },
                     { "x", ArgumentKind::Integer, 0, 4294967295 }, { "y", ArgumentKind::Integer, 0, 4294967295 } },
@@ -79,6 +79,9 @@ TEST_F(CommandBridgeTest, CallersOtherThanTheOfflineWorkspaceNeverReachCommandCo
              Case { "online", "https://kart.skarvel.no/" },
              Case { "offline", "https://kart.skarvel.no/" },
              Case { "offline", "http://127.0.0.1:1420/index.html" },
+             // A plain-http local name resolves to loopback, where any process could answer it.
+             Case { "offline", "http://skarvel.localhost/index.html" },
+             Case { "offline", "skarvel-app://LOCALHOST/index.html" },
              Case { "Offline", page },
              Case { "", page },
          }) {
@@ -136,6 +139,16 @@ TEST_F(CommandBridgeTest, MainThreadCommandsAnswerInsideTheCallAndOthersRunOnThe
 
     EXPECT_TRUE(call("offline", page, "read_tile", R"({"packId":"p","z":1,"x":2,"y":3})").starts_with("ok:"));
     EXPECT_NE(last_thread_, std::this_thread::get_id());
+}
+
+
+TEST_F(CommandBridgeTest, ACommandThatThrowsIsAnsweredAndTheNextCallRuns)
+{
+    const std::string failed = "error:" + std::string(command_failed_message);
+    EXPECT_EQ(call("offline", page, "startup_diagnostics", "{}"), failed);
+    EXPECT_EQ(call("offline", page, "list_packs", "{}"), failed);
+    EXPECT_EQ(call("offline", page, "launcher_status", "{}"), "ok:{}");
+    EXPECT_TRUE(call("offline", page, "read_tile", R"({"packId":"p","z":1,"x":2,"y":3})").starts_with("ok:"));
 }
 
 }

@@ -130,5 +130,17 @@ TEST_F(WorkspaceCommandsTest, GpxIsCheckedBeforeTheDialogAndWrittenExactly)
     EXPECT_EQ(content.str(), workspace_gpx);
 }
 
+
+// A dialog may offer places that have no path on this machine (a phone, a network share); the
+// user is told, not treated as if nothing had been chosen.
+TEST_F(WorkspaceCommandsTest, APlaceWithoutALocalPathIsAnsweredWithAMessage)
+{
+    host_.choose_non_local = true;
+    EXPECT_EQ(call("import_pack"), "error:Filen ligger ikke på en lokal disk. Kopier den til maskinen og prøv igjen.");
+    EXPECT_EQ(call("save_gpx", { { "name", "Tur" }, { "content", workspace_gpx } }),
+        "error:GPX-filen kan bare lagres i en mappe på denne maskinen.");
+    EXPECT_EQ(call("list_packs"), "ok:[]");
+}
+
 }
 }

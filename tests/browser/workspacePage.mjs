@@ -57,6 +57,8 @@ function hostScript(handlers) {
 }
 
 export class WorkspaceBrowser {
+  contexts = [];
+
   static async start() {
     const browser = new WorkspaceBrowser();
     browser.server = await serveDist();
@@ -65,8 +67,9 @@ export class WorkspaceBrowser {
   }
 
   /** A new page at 1280×860 (or `viewport`), with the stand-in host when `host` is given. */
-  async open({ host, viewport = { width: 1280, height: 860 }, storage, reducedMotion = "reduce" } = {}) {
+  async open({ host, viewport = { width: 1280, height: 860 }, storage, reducedMotion = "reduce", fakeClock = false } = {}) {
     const context = await this.chromium.newContext({ viewport, reducedMotion, locale: "nb-NO" });
+    if (fakeClock) await context.clock.install();
     if (storage !== undefined) {
       await context.addInitScript(
         ([key, value]) => {
@@ -84,7 +87,13 @@ export class WorkspaceBrowser {
     page.on("pageerror", (error) => errors.push(error));
     await page.goto(this.server.url);
     page.pageErrors = errors;
+    this.contexts.push(context);
     return page;
+  }
+
+  /** Closes the pages opened so far. */
+  async closePages() {
+    await Promise.all(this.contexts.splice(0).map((context) => context.close()));
   }
 
   async close() {

@@ -1,4 +1,4 @@
-// Runs the web-platform-tests URL parser vectors (shared/data/url/urltestdata.json) against
+// Runs the web-platform-tests URL parser vectors (tests/core/data/url/urltestdata.json) against
 // Url::parse. Every case runs except those whose host needs IDNA, which the parser refuses by
 // design: a case is skipped only when the parser answers `international_domain` AND the input
 // holds what could make a domain international (a character outside ASCII or a percent escape);
@@ -46,7 +46,7 @@ bool could_need_idna(std::string_view text)
 
 nlohmann::json load_vectors()
 {
-    std::ifstream file(std::string(SKARVEL_SHARED_DATA_DIR) + "/url/urltestdata.json");
+    std::ifstream file(SKARVEL_URL_TEST_DATA);
     if (!file)
         return nullptr;
     return nlohmann::json::parse(file);
@@ -55,7 +55,7 @@ nlohmann::json load_vectors()
 TEST(UrlWebPlatformTests, ParsesEveryCaseOutsideIdnaAsTheUrlStandardSays)
 {
     nlohmann::json vectors = load_vectors();
-    ASSERT_TRUE(vectors.is_array()) << "missing " SKARVEL_SHARED_DATA_DIR "/url/urltestdata.json";
+    ASSERT_TRUE(vectors.is_array()) << "missing " SKARVEL_URL_TEST_DATA;
 
     int total = 0;
     int ran = 0;

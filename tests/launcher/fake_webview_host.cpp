@@ -172,16 +172,23 @@ Result<void> FakeWebviewHost::set_page_handlers(std::string_view label, std::sha
     return {};
 }
 
+host::FileChoice FakeWebviewHost::dialog_choice() const
+{
+    if (choose_non_local)
+        return host::FileChoice::not_local();
+    return chosen_file ? host::FileChoice::chosen(*chosen_file) : host::FileChoice::cancelled();
+}
+
 void FakeWebviewHost::choose_file_to_open(host::FileDialogOptions options, host::FileChosen done)
 {
     dialogs_shown.push_back(std::move(options));
-    done(chosen_file);
+    done(dialog_choice());
 }
 
 void FakeWebviewHost::choose_file_to_save(host::FileDialogOptions options, host::FileChosen done)
 {
     dialogs_shown.push_back(std::move(options));
-    done(chosen_file);
+    done(dialog_choice());
 }
 
 Result<std::filesystem::path> FakeWebviewHost::data_directory() const

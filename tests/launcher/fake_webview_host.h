@@ -72,6 +72,8 @@ public:
     bool refuse_posts = false;
     // What the file dialogs answer (none: the user closes them), and every dialog shown.
     std::optional<std::filesystem::path> chosen_file;
+    // The user picks a place without a local path (overrides `chosen_file`).
+    bool choose_non_local = false;
     std::vector<host::FileDialogOptions> dialogs_shown;
     // What `data_directory` answers; none makes it fail.
     std::optional<std::filesystem::path> data_directory_path;
@@ -79,6 +81,7 @@ public:
 
 private:
     bool fails(std::string_view operation, std::string_view label) const;
+    host::FileChoice dialog_choice() const;
     void log(std::string_view operation, std::string_view label, std::string_view extra = {});
 
     std::map<std::string, Window, std::less<>> windows_;

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,11 @@ protected:
         config.offline_window_settings = [] {
             return offline_window_settings("skarvel-app://localhost/index.html", nullptr);
         };
-        config.clock = [this] { return now; };
+        config.clock = [this] {
+            if (clock_fails)
+                throw std::runtime_error("clock failed");
+            return now;
+        };
         config.timers = timers;
         config.start_probe = [this](const LauncherHandle&, std::uint64_t generation) {
             probes.push_back(generation);
@@ -137,6 +143,8 @@ protected:
     AsyncRuntime runtime{1, 1};
     std::shared_ptr<ScriptedTimers> timers = std::make_shared<ScriptedTimers>();
     std::chrono::steady_clock::time_point now{};
+    // Makes every reading of the clock throw, inside whatever lock its caller holds.
+    std::atomic<bool> clock_fails = false;
     std::vector<std::uint64_t> probes;
     std::shared_ptr<Launcher> launcher;
 };

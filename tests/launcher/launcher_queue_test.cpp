@@ -50,6 +50,39 @@ TEST(LauncherQueue, KeepsOrderAndHandsOverWhatIsLeftAfterClosing)
     EXPECT_FALSE(queue.receive());
 }
 
+PageReport report_with_zoom(double zoom)
+{
+    return PageReport{page_bridge::Envelope{std::string(page_bridge::runtime_envelope_type), true,
+                          page_bridge::Snapshot{page_bridge::Viewport{59.9, 10.7, zoom}, std::nullopt}},
+        1};
+}
+
+TEST(LauncherQueue, APageFloodKeepsOneReportWaitingAndLeavesRoomForEverythingElse)
+{
+    LauncherQueue queue;
+    EXPECT_EQ(queue.try_send(LoadWatchdog{1}), LauncherQueue::SendResult::Sent);
+    for (int i = 0; i < 20'000; ++i)
+        ASSERT_EQ(queue.try_send(report_with_zoom(3 + i % 16)), LauncherQueue::SendResult::Sent);
+    EXPECT_EQ(queue.size(), 2u);
+    // Keys, timers and links still find room for all but the one slot of the waiting report.
+    EXPECT_EQ(queue.try_send(ShowOffline{}), LauncherQueue::SendResult::Sent);
+    for (std::size_t i = 3; i < launcher_queue_capacity; ++i)
+        ASSERT_EQ(queue.try_send(RecheckDue{1, i}), LauncherQueue::SendResult::Sent);
+    EXPECT_EQ(queue.try_send(OpenOnline{false}), LauncherQueue::SendResult::Full);
+    // The newest report wins and takes its place behind what came before it; a full queue still
+    // takes a report, because it replaces the waiting one.
+    ASSERT_EQ(queue.try_send(report_with_zoom(12.5)), LauncherQueue::SendResult::Sent);
+    EXPECT_EQ(queue.size(), launcher_queue_capacity);
+
+    EXPECT_TRUE(std::holds_alternative<LoadWatchdog>(*queue.try_receive()));
+    EXPECT_TRUE(std::holds_alternative<ShowOffline>(*queue.try_receive()));
+    std::optional<LauncherRequest> last;
+    while (auto next = queue.try_receive())
+        last = std::move(next);
+    ASSERT_TRUE(last && std::holds_alternative<PageReport>(*last));
+    EXPECT_EQ(std::get<PageReport>(*last).envelope.snapshot->viewport.zoom, 12.5);
+}
+
 // A main thread of its own that runs posted jobs, as the host's event loop does.
 class MainLoop {
 public:
@@ -160,6 +193,46 @@ TEST_F(LauncherQueueTest, TheLauncherDispatcherDrivesAFullStart)
     EXPECT_EQ(events(),
         (std::vector<std::string>{"boot", "offline_shown", "online_requested", "offline_shown", "probe_started",
             "online_creating", "handlers_installed/success", "navigation_queued"}));
+}
+
+
+TEST_F(LauncherQueueTest, AHandlerThatThrowsPoisonsTheStateAndTheNextRequestIsStillHandled)
+{
+    ASSERT_TRUE(launcher->start_dispatcher());
+    auto operations_done = [this](std::size_t count) {
+        for (int wait = 0; wait < 5000; ++wait) {
+            std::atomic<std::size_t> seen = 0;
+            std::atomic<bool> ran = false;
+            host.post_to_main([&] {
+                seen = host.operations.size();
+                ran = true;
+            });
+            while (!ran)
+                std::this_thread::sleep_for(1ms);
+            if (seen >= count)
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    };
+    {
+        MainLoop main_loop(host);
+        ASSERT_TRUE(host.post_to_main([this] { ASSERT_TRUE(launcher->show_offline_window()); }));
+        ASSERT_TRUE(operations_done(1));
+        const std::size_t before = host.operations.size();
+
+        // The handler reads the clock under the state's lock to log "online_requested".
+        clock_fails = true;
+        ASSERT_TRUE(launcher->dispatch(OpenOnline{false}));
+        ASSERT_TRUE(launcher->dispatch(RevealCurrent{}));
+        EXPECT_TRUE(operations_done(before + 2));
+    }
+    EXPECT_TRUE(launcher->state().is_poisoned());
+    EXPECT_EQ(launcher->status_json().error(), "Kartstatus kunne ikke leses.");
+    EXPECT_EQ(launcher->snapshot_json().error(), "Siste kartvisning kunne ikke leses.");
+    // The poisoned state reads as "not online", so the second start's reveal shows the workspace.
+    EXPECT_THAT(host.operations, ::testing::IsSupersetOf({std::string("focus offline")}));
+    EXPECT_EQ(host.window(online_window_label), nullptr);
 }
 
 }

@@ -31,13 +31,13 @@ TEST(NavigationPolicy, OfflineWindowShowsOnlyLocalUrls)
     const Case cases[] = {
         { "skarvel-app://localhost/index.html", Decision::Allow, {} },
         { "skarvel-app://localhost/", Decision::Allow, {} },
-        { "http://skarvel.localhost/index.html", Decision::Allow, {} },
-        { "http://skarvel.localhost:80/", Decision::Allow, {} },
-        { "http://SKARVEL.localhost/", Decision::Allow, {} },
         // The custom scheme's host is opaque: compared as written.
         { "skarvel-app://LOCALHOST/", Decision::Deny, {} },
         { "skarvel-app://localhost:80/", Decision::Deny, {} },
         { "skarvel-app://ola@localhost/", Decision::Deny, {} },
+        // Nothing of the program serves a plain-http local name; whatever listens on loopback
+        // port 80 would. Such links are ordinary web links.
+        { "http://skarvel.localhost/index.html", Decision::Deny, "http://skarvel.localhost/index.html" },
         { "http://ola@skarvel.localhost/", Decision::Deny, {} },
         // Plain web links are shown in the browser instead, the service included.
         { "https://kart.skarvel.no/kart", Decision::Deny, "https://kart.skarvel.no/kart" },

@@ -14,7 +14,7 @@ describe('Header', () => {
 
     const brand = header.getByRole('link', { name: 'Skarvel, kart' });
     expect(brand.getAttribute('href')).toBe('#');
-    expect(brand.textContent).toBe('SkarvelDESKTOP');
+    expect(brand.textContent).toBe('Skarvel');
     expect(header.getByText('Oversiktskart uten nett')).toBeTruthy();
     expect(header.getByText('Linux beta')).toBeTruthy();
     expect(header.getByRole('button', { name: 'Om Skarvel og hjelp' })).toBeTruthy();

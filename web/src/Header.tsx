@@ -32,7 +32,8 @@ export function Header({ status, onSelectMap, onOpenAbout, onOpenOnline }: Heade
       >
         <SkarvelLogo />
         <span className="brand-word">Skarvel</span>
-        <small className="brand-edition">DESKTOP</small>
+        {/* The edition mark is drawn by the stylesheet: the link's name is "Skarvel, kart". */}
+        <small className="brand-edition" aria-hidden="true" />
       </a>
       <div className="workspace-title">
         <span className={busy ? 'status-dot status-dot-busy' : 'status-dot'} aria-hidden="true" />

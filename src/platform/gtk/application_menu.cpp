@@ -1,5 +1,6 @@
 #include "platform/gtk/application_menu.h"
 
+#include "core/entry_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_application.h"
 
@@ -23,12 +24,12 @@ MenuCallbacks* callbacks_of(GtkApplication* application)
 
 void on_item(GSimpleAction* action, GVariant*, gpointer application)
 {
-    callbacks_of(GTK_APPLICATION(application))->selected(g_action_get_name(G_ACTION(action)));
+    run_guarded([&] { callbacks_of(GTK_APPLICATION(application))->selected(g_action_get_name(G_ACTION(action))); });
 }
 
 void on_quit(GSimpleAction*, GVariant*, gpointer application)
 {
-    callbacks_of(GTK_APPLICATION(application))->quit();
+    run_guarded([&] { callbacks_of(GTK_APPLICATION(application))->quit(); });
 }
 
 void add_action(GtkApplication* application, const std::string& name, GCallback activate)

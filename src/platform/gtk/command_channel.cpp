@@ -1,8 +1,11 @@
 #include "platform/gtk/command_channel.h"
 
+#include "bridge/command_message.h"
+#include "core/entry_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview_host.h"
 #include "platform/gtk/host_window.h"
+#include "platform/gtk/js_string.h"
 #include "platform/gtk/main_thread_job.h"
 
 #include <nlohmann/json.hpp>
@@ -73,36 +76,40 @@ private:
     std::atomic<bool> answered_ { false };
 };
 
-gboolean on_command_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
+void handle_command_message(HostWindow& window, JSCValue* message, const std::shared_ptr<ScriptCommandReply>& reply)
 {
-    auto& window = *static_cast<HostWindow*>(data);
-    auto command_reply = std::make_shared<ScriptCommandReply>(reply, jsc_value_get_context(message));
-
-    if (!jsc_value_is_string(message)) {
-        command_reply->fail("invalid command message");
-        return TRUE;
+    auto text = bounded_js_string(message, bridge::max_command_message_bytes);
+    if (!text) {
+        reply->fail("invalid command message");
+        return;
     }
-    char* text = jsc_value_to_string(message);
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    g_free(text);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("command") || !parsed["command"].is_string()) {
-        command_reply->fail("invalid command message");
-        return TRUE;
+    auto decoded = bridge::decode_command_message(*text);
+    if (!decoded) {
+        reply->fail(decoded.error());
+        return;
     }
-
     auto handler = window.host->command_handler();
     if (!handler) {
-        command_reply->fail("commands are not available");
-        return TRUE;
+        reply->fail("commands are not available");
+        return;
     }
     const char* page_url = webkit_web_view_get_uri(window.webview);
-    host::CommandCall call {
-        .window_label = window.label,
-        .page_url = page_url ? page_url : "",
-        .command = parsed["command"].get<std::string>(),
-        .arguments_json = parsed.contains("args") ? parsed["args"].dump() : "{}",
-    };
-    handler->handle(std::move(call), std::move(command_reply));
+    handler->handle(
+        host::CommandCall {
+            .window_label = window.label,
+            .page_url = page_url ? page_url : "",
+            .command = std::move(decoded->command),
+            .arguments_json = std::move(decoded->arguments_json),
+        },
+        reply);
+}
+
+gboolean on_command_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
+{
+    run_guarded([&] {
+        auto command_reply = std::make_shared<ScriptCommandReply>(reply, jsc_value_get_context(message));
+        handle_command_message(*static_cast<HostWindow*>(data), message, command_reply);
+    });
     return TRUE;
 }
 

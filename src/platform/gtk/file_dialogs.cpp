@@ -1,5 +1,6 @@
 #include "platform/gtk/file_dialogs.h"
 
+#include "core/entry_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread_job.h"
 #include "platform/gtk/scripted_dialogs.h"
@@ -18,18 +19,17 @@ struct PendingDialog {
 void on_response(GtkNativeDialog* dialog, int response, gpointer data)
 {
     std::unique_ptr<PendingDialog> pending(static_cast<PendingDialog*>(data));
-    std::optional<std::filesystem::path> chosen;
+    auto choice = host::FileChoice::cancelled();
     if (response == GTK_RESPONSE_ACCEPT) {
         auto file = GObjectPtr<GFile>::adopt(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)));
         if (file) {
             char* path = g_file_get_path(file.get());
-            if (path)
-                chosen = std::filesystem::path(path);
+            choice = path ? host::FileChoice::chosen(path) : host::FileChoice::not_local();
             g_free(path);
         }
     }
     g_object_unref(pending->dialog);
-    pending->done(std::move(chosen));
+    run_guarded([&] { pending->done(std::move(choice)); });
 }
 
 }
@@ -46,11 +46,13 @@ void run_file_dialog(GtkWindow* parent, FileDialogKind kind, host::FileDialogOpt
         saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
 
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, options.filter_name.c_str());
-    gtk_file_filter_add_suffix(filter, options.extension.c_str());
-    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), filter);
-    g_object_unref(filter);
+    if (!options.extension.empty()) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, options.filter_name.c_str());
+        gtk_file_filter_add_suffix(filter, options.extension.c_str());
+        gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), filter);
+        g_object_unref(filter);
+    }
 
     if (saving && !options.proposed_name.empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), options.proposed_name.c_str());

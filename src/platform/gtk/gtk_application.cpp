@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_application.h"
 
+#include "core/entry_guard.h"
 #include "platform/gtk/application_menu.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/local_scheme.h"
@@ -62,7 +63,7 @@ int on_command_line(GApplication* application, GApplicationCommandLine* command_
     }
     if (state.set_up && !state.setup_error && state.hooks.second_start) {
         const char* directory = g_application_command_line_get_cwd(command_line);
-        state.hooks.second_start(arguments_of(command_line), directory ? directory : "");
+        run_guarded([&] { state.hooks.second_start(arguments_of(command_line), directory ? directory : ""); });
     }
     return 0;
 }

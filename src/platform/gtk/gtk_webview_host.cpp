@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_webview_host.h"
 
 #include "platform/gtk/command_channel.h"
+#include "platform/gtk/download_save_dialog.h"
 #include "platform/gtk/file_dialogs.h"
 #include "platform/gtk/geolocation_permission.h"
 #include "platform/gtk/gobject_ptr.h"
@@ -58,6 +59,20 @@ void add_document_start_script(WebKitUserContentManager* manager, const std::str
     webkit_user_script_unref(script);
 }
 
+// An installed program finds its icon in the theme; one run from the build tree finds the build
+// tree's copy instead.
+void use_build_tree_icon_when_not_installed()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return;
+    GtkIconTheme* theme = gtk_icon_theme_get_for_display(display);
+    std::string name(build_config::application_id);
+    if (gtk_icon_theme_has_icon(theme, name.c_str()) || build_config::build_icon_directory.empty())
+        return;
+    gtk_icon_theme_add_search_path(theme, std::string(build_config::build_icon_directory).c_str());
+}
+
 }
 
 GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
@@ -69,6 +84,8 @@ GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
     // Installed with the desktop entry under the application identifier.
     gtk_window_set_default_icon_name(std::string(build_config::application_id).c_str());
+    use_build_tree_icon_when_not_installed();
+    route_downloads_through_save_dialog(webkit_network_session_get_default());
 }
 
 GtkWebviewHost::~GtkWebviewHost()

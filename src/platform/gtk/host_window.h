@@ -6,6 +6,7 @@
 #include <webkit/webkit.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct HostWindow {
     // disconnects them.
     WebKitWebView* webview = nullptr;
     WebKitUserContentManager* content_manager = nullptr;
+    // Owned by the window; notes real user input for the delegate.
+    GtkEventController* input_controller = nullptr;
     std::shared_ptr<host::WindowDelegate> delegate;
     std::shared_ptr<host::PageEventHandler> page_handlers;
     // Known only to the page-message function injected into this webview's top frame.
@@ -34,6 +37,14 @@ struct HostWindow {
     std::optional<std::uint64_t> reported_navigation;
     // The navigation whose main document answered with an HTTP error status.
     std::optional<std::uint64_t> http_error_navigation;
+
+    // WebKit asks for a policy before every navigation without saying whether it is the page's or
+    // a frame's, and the window's policy is for the page only. Navigations to what frames show
+    // (web, about, data and blob URLs) are let through and judged when a main-frame load starts,
+    // which only the page's own navigations do; this keeps whether the user started each one.
+    std::map<std::string, host::Trigger> frame_navigation_triggers;
+    // The main-frame load that just started was refused and stopped; its end is not reported.
+    bool stopped_navigation = false;
 
     // Connects the webview's and window's signals; called once after both exist.
     void connect_signals();

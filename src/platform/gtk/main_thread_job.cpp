@@ -1,5 +1,7 @@
 #include "platform/gtk/main_thread_job.h"
 
+#include "core/entry_guard.h"
+
 #include <glib.h>
 
 #include <memory>
@@ -13,7 +15,7 @@ void post_main_thread_job(std::function<void()> job)
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
-            (*static_cast<Job*>(data))();
+            run_guarded(*static_cast<Job*>(data));
             return G_SOURCE_REMOVE;
         },
         boxed.release(),

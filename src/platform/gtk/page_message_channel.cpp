@@ -1,10 +1,11 @@
 #include "platform/gtk/page_message_channel.h"
 
+#include "core/entry_guard.h"
+#include "page_bridge/page_post.h"
 #include "platform/gtk/host_window.h"
+#include "platform/gtk/js_string.h"
 
 #include <nlohmann/json.hpp>
-
-#include <optional>
 
 namespace skarvel::gtk {
 
@@ -12,36 +13,44 @@ namespace {
 
 void on_page_message(WebKitUserContentManager*, JSCValue* value, gpointer data)
 {
-    auto& window = *static_cast<HostWindow*>(data);
-    if (!window.page_handlers || !jsc_value_is_string(value))
-        return;
-    char* text = jsc_value_to_string(value);
-    auto envelope = nlohmann::json::parse(text, nullptr, false);
-    g_free(text);
-    if (!envelope.is_object() || envelope.value("token", "") != window.page_message_token)
-        return;
-
-    // Size, source and content checks are the launcher's (page_bridge/page_message.h).
-    const char* source = webkit_web_view_get_uri(window.webview);
-    if (!source)
-        return;
-    auto message = envelope.find("message");
-    std::optional<std::string> body;
-    if (message != envelope.end() && message->is_string())
-        body = message->get<std::string>();
-    window.page_handlers->page_message(source, body ? std::optional<std::string_view>(*body) : std::nullopt);
+    run_guarded([&] {
+        auto& window = *static_cast<HostWindow*>(data);
+        if (!window.page_handlers)
+            return;
+        // Whatever the page posts straight to the raw handler is refused here, before conversion.
+        auto post = bounded_js_string(value, page_bridge::max_page_post_units);
+        if (!post)
+            return;
+        auto message = page_bridge::message_of_page_post(*post, window.page_message_token);
+        if (!message)
+            return;
+        // Source and content checks are the launcher's (page_bridge/page_message.h).
+        const char* source = webkit_web_view_get_uri(window.webview);
+        if (!source)
+            return;
+        window.page_handlers->page_message(source, *message);
+    });
 }
 
 }
 
 std::string page_message_script(const std::string& token)
 {
+    // Everything the function needs is taken now, at document start, before any script of the
+    // page runs: the raw handler, its postMessage and Reflect.apply. The token then meets nothing
+    // the page could have replaced (no JSON.stringify, no toJSON, no prototype lookups): it is
+    // joined to the message with the string operator and posted through the captured function.
     return R"JS((() => {
-  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.skarvelPage;
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers.skarvelPage;
   if (!channel) return;
+  const post = channel.postMessage;
+  const apply = Reflect.apply;
   const token = )JS" + nlohmann::json(token).dump() + R"JS(;
+  const maxLength = )JS" + std::to_string(page_bridge::max_message_bytes) + R"JS(;
   const postMessage = (message) => {
-    channel.postMessage(JSON.stringify({ token, message: typeof message === 'string' ? message : null }));
+    if (typeof message !== 'string' || message.length > maxLength) return;
+    apply(post, channel, [token + message]);
   };
   const webview = Object.freeze({ postMessage });
   const chrome = window.chrome && typeof window.chrome === 'object' ? window.chrome : {};

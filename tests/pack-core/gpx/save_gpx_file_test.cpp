@@ -100,6 +100,32 @@ TEST_F(SaveGpxFile, ReplacesAnExistingFileWhole)
     EXPECT_EQ(names_in(directory_), std::set<std::string>({ "tur.gpx" }));
 }
 
+fs::perms permissions_of(const fs::path& path)
+{
+    return fs::status(path).permissions() & fs::perms::mask;
+}
+
+TEST_F(SaveGpxFile, AReplacedFilePassesItsAccessOnAndANewFileGetsTheUmaskDefault)
+{
+    for (auto mode : { fs::perms::owner_read | fs::perms::owner_write,
+             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+             fs::perms::owner_all | fs::perms::group_read }) {
+        const fs::path target = directory_ / "delt.gpx";
+        write_file(target, route_document(5));
+        fs::permissions(target, mode);
+
+        ASSERT_EQ(save_gpx_file(target, route_document(2)), Result<void>());
+
+        EXPECT_EQ(permissions_of(target), mode);
+        EXPECT_EQ(read_file(target), route_document(2));
+    }
+
+    const mode_t umask_now = ::umask(022);
+    ::umask(umask_now);
+    ASSERT_EQ(save_gpx_file(directory_ / "ny.gpx", "<gpx/>"), Result<void>());
+    EXPECT_EQ(permissions_of(directory_ / "ny.gpx"), static_cast<fs::perms>(0666 & ~umask_now));
+}
+
 TEST_F(SaveGpxFile, AcceptsTheExtensionInAnyLetterCase)
 {
     for (std::string_view name : { "a.GPX", "b.Gpx", "c.gpX", "d.tur.gpx", "..gpx" }) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <webkit/webkit.h>
+
+namespace skarvel::gtk {
+
+// Every download of every webview of `session` (a link with a download attribute, a response
+// marked as an attachment, anything WebKit cannot show) waits for the native save dialog, which
+// proposes the suggested file name; it is written only where the user chooses, and cancelling
+// the dialog cancels the download with nothing written. Without this, WebKit writes into the
+// user's download folder on its own. Once per process, main thread.
+void route_downloads_through_save_dialog(WebKitNetworkSession* session);
+
+}

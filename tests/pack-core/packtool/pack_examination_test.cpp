@@ -1,0 +1,153 @@
+#include "packtool/pack_examination.h"
+
+#include "source_pack.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace skarvel::packtool {
+namespace {
+
+using pack::testing::png_tile;
+using pack::testing::TempDir;
+using testing::SourceLayout;
+using testing::SourcePack;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+struct ExplainCase {
+    const char* name;
+    SourceLayout layout;
+    void (*spoil)(SourcePack&);
+    const char* message;
+    ExaminedStage stage;
+    const char* subject;
+    const char* finding; // a finding that must be reported, or nullptr
+    bool convert_may_help;
+};
+
+class ExplainFaults : public ::testing::TestWithParam<ExplainCase> {};
+
+TEST_P(ExplainFaults, NamesTheCheckAndWhereItFailed)
+{
+    const auto& param = GetParam();
+    TempDir directory;
+    const auto file = directory.path() / "kart.mbtiles";
+    SourcePack pack = testing::sample_pack(param.layout);
+    if (param.spoil != nullptr)
+        param.spoil(pack);
+    testing::write_source_pack(file, pack);
+
+    const auto examination = examine_pack(file);
+    EXPECT_FALSE(examination.accepted.has_value());
+    EXPECT_EQ(examination.message, param.message);
+    EXPECT_EQ(examination.stage, param.stage);
+    EXPECT_EQ(examination.subject, param.subject);
+    if (param.finding != nullptr) {
+        EXPECT_THAT(examination.findings, Contains(HasSubstr(param.finding)));
+    }
+    EXPECT_EQ(examination.convert_may_help, param.convert_may_help);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ExplainFaults,
+    ::testing::Values(
+        ExplainCase { "view", SourceLayout::view_over_map_and_images, nullptr,
+            "MBTiles må inneholde vanlige metadata- og tiles-tabeller.", ExaminedStage::table_kinds, "tiles",
+            "«tiles» er en visning (view): CREATE VIEW tiles", true },
+        ExplainCase { "numeric_metadata", SourceLayout::numeric_metadata, nullptr, "Ugyldig kartinformasjon.",
+            ExaminedStage::metadata, "'minzoom'", nullptr, true },
+        ExplainCase { "no_format", SourceLayout::no_format_row, nullptr,
+            "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::format, "mangler",
+            "Den første flisen er PNG-bilde", true },
+        ExplainCase { "webp_format", SourceLayout::plain,
+            [](SourcePack& pack) { pack.metadata[1].second = std::string("webp"); },
+            "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::format, "'webp'",
+            nullptr, true },
+        ExplainCase { "non_unique_index", SourceLayout::non_unique_coordinate_index, nullptr,
+            "Kartpakken mangler en koordinatindeks for rask og stabil visning.", ExaminedStage::coordinate_index, "",
+            "Indeks «tile_index» på (zoom_level, tile_column, tile_row), ikke unik.", true },
+        ExplainCase { "bounds", SourceLayout::bounds_with_stray_spaces, nullptr,
+            "Kartpakken har ugyldig geografisk avgrensning.", ExaminedStage::bounds, "' 4.5  58.1 , 11.2 ,  62.0 ,'",
+            nullptr, true },
+        ExplainCase { "scheme", SourceLayout::plain,
+            [](SourcePack& pack) { pack.metadata.push_back({ std::string("scheme"), std::string("xyz") }); },
+            "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.", ExaminedStage::row_order, "'xyz'", nullptr, false },
+        ExplainCase { "bad_tile", SourceLayout::plain,
+            [](SourcePack& pack) {
+                pack.tiles[6].data = { 'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 0, 0 };
+            },
+            "Kartflisen er ikke et gyldig PNG- eller JPEG-bilde.", ExaminedStage::tiles, "",
+            "Flisdata: blob på 18 byte, WebP-bilde; begynner med 52 49 46 46 24 00 00 00 57 45 42 50 56 50 38 20", false }),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(ExplainFaults, GivesTheRefusedTilesAddressAsStored)
+{
+    TempDir directory;
+    const auto file = directory.path() / "kart.mbtiles";
+    SourcePack pack = testing::sample_pack(SourceLayout::plain);
+    pack.tiles[6].data = png_tile(4096, 256);
+    testing::write_source_pack(file, pack);
+
+    const auto examination = examine_pack(file);
+    ASSERT_TRUE(examination.tile.has_value());
+    EXPECT_EQ(examination.message, "Kartfliser må være mellom 1 og 2048 piksler per side.");
+    EXPECT_EQ(examination.tile->zoom.integer, 3);
+    EXPECT_EQ(examination.tile->column.integer, 2);
+    EXPECT_EQ(examination.tile->row.integer, 5);
+    EXPECT_EQ(examination.tile->rows_before, 6u);
+    EXPECT_EQ(examination.tile->first_bytes.size(), 16u);
+}
+
+// The import's own checks on the file come first, with the import's messages.
+TEST(ExplainFaults, RefusesLikeTheImportBeforeOpening)
+{
+    TempDir directory;
+    const auto named_wrong = directory.path() / "kart.sqlite";
+    testing::write_source_pack(named_wrong, testing::sample_pack(SourceLayout::plain));
+    EXPECT_EQ(examine_pack(named_wrong).message, "Velg en MBTiles-fil (.mbtiles).");
+
+    const auto link = directory.path() / "lenke.mbtiles";
+    std::filesystem::create_symlink(named_wrong, link);
+    const auto linked = examine_pack(link);
+    EXPECT_EQ(linked.message, "Velg en vanlig MBTiles-fil.");
+    EXPECT_THAT(linked.findings, Contains(HasSubstr("symbolsk lenke til")));
+
+    const auto text = directory.path() / "tekst.mbtiles";
+    std::ofstream(text) << std::string(600, 'x');
+    const auto not_sqlite = examine_pack(text);
+    EXPECT_EQ(not_sqlite.message, "Filen er ikke en SQLite MBTiles-kartpakke.");
+    EXPECT_EQ(not_sqlite.stage, ExaminedStage::file);
+}
+
+TEST(ExaminePack, AcceptsAGoodPackAndLeavesAWriteAheadLogPackUntouched)
+{
+    TempDir directory;
+    const auto file = directory.path() / "kart.mbtiles";
+    SourcePack pack = testing::sample_pack(SourceLayout::plain);
+    pack.write_ahead_log = true;
+    testing::write_source_pack(file, pack);
+    const auto before = testing::directory_snapshot(directory.path());
+    ASSERT_EQ(before.size(), 1u) << "the fixture closes its log";
+
+    const auto examination = examine_pack(file);
+    ASSERT_TRUE(examination.accepted.has_value()) << examination.message;
+    EXPECT_EQ(examination.accepted->tiles, 12u);
+    EXPECT_EQ(examination.accepted->pack.name, "Skjærgården");
+    EXPECT_EQ(testing::directory_snapshot(directory.path()), before);
+}
+
+TEST(ExaminePack, WarnsOfALogWhoseContentTheImportLeavesOut)
+{
+    TempDir directory;
+    const auto file = directory.path() / "kart.mbtiles";
+    testing::write_source_pack(file, testing::sample_pack(SourceLayout::plain));
+    std::ofstream(file.native() + "-wal") << std::string(100, 'w');
+    const auto examination = examine_pack(file);
+    EXPECT_TRUE(examination.accepted.has_value());
+    EXPECT_THAT(examination.findings, Contains(HasSubstr("kart.mbtiles-wal (100 byte)")));
+}
+
+}
+}
