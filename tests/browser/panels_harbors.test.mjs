@@ -2,7 +2,8 @@
 // opening a place, and a favourite that survives a reload.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { HARBOR_DATA, openBrowser, openWorkspace, selectTab, servePage } from "./panels_support.mjs";
+import { HARBOR_DATA, openWorkspace, selectTab} from "./panels_support.mjs";
+import { WorkspaceBrowser } from "./workspacePage.mjs";
 
 const lower = (text) => text.toLocaleLowerCase("nb-NO");
 const matching = (query) =>
@@ -11,18 +12,15 @@ const namedPlace = HARBOR_DATA.places.find((place) => !place.name.includes("navn
 
 describe("harbour catalogue", () => {
   let browser;
-  let served;
   before(async () => {
-    browser = await openBrowser();
-    served = await servePage();
+    browser = await WorkspaceBrowser.start();
   });
   after(async () => {
     await browser?.close();
-    served?.server.close();
   });
 
   it("searches by name with nb-NO lower case and says what the data covers", async () => {
-    const { page } = await openWorkspace(browser, served.url);
+    const page = await openWorkspace(browser);
     await selectTab(page, "Havner");
     const panel = page.getByRole("complementary", { name: "Havnekatalog" });
     await panel.getByText(`${HARBOR_DATA.places.length} treff`).waitFor();
@@ -49,7 +47,7 @@ describe("harbour catalogue", () => {
   });
 
   it("keeps a favourite across a reload and filters to it", async () => {
-    const { page } = await openWorkspace(browser, served.url);
+    const page = await openWorkspace(browser);
     await selectTab(page, "Havner");
     const panel = page.getByRole("complementary", { name: "Havnekatalog" });
     await panel.locator(".harbor-list").getByRole("button", { name: namedPlace.name }).first().click();

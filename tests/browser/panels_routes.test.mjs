@@ -4,7 +4,8 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { GPX_FIXTURE, openBrowser, openWorkspace, selectTab, servePage, standInHost, trackPoints } from "./panels_support.mjs";
+import { GPX_FIXTURE, openWorkspace, selectTab, trackPoints } from "./panels_support.mjs";
+import { WorkspaceBrowser } from "./workspacePage.mjs";
 
 const fixtureText = readFileSync(GPX_FIXTURE, "utf8");
 const fixturePoints = trackPoints(fixtureText);
@@ -23,20 +24,23 @@ function distanceNm(points) {
   return new Intl.NumberFormat("nb-NO", { maximumFractionDigits: 2 }).format(total);
 }
 
+/** One track segment of `count` points, 1 m apart going north. */
+function manyPoints(count) {
+  const points = Array.from({ length: count }, (_, i) => `<trkpt lat="${(59 + i * 0.000009).toFixed(6)}" lon="10.5"/>`);
+  return `<?xml version="1.0"?><gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>${points.join("")}</trkseg></trk></gpx>`;
+}
+
 describe("routes panel", () => {
   let browser;
-  let served;
   before(async () => {
-    browser = await openBrowser();
-    served = await servePage();
+    browser = await WorkspaceBrowser.start();
   });
   after(async () => {
     await browser?.close();
-    served?.server.close();
   });
 
   it("imports a GPS log, shows it measured and drawn, exports the same points and removes it", async () => {
-    const { page, errors } = await openWorkspace(browser, served.url);
+    const page = await openWorkspace(browser);
     await selectTab(page, "Mine ruter");
     const panel = page.getByRole("complementary", { name: "Mine ruter" });
     await panel.getByText("Din neste tur starter her.").waitFor();
@@ -72,15 +76,16 @@ describe("routes panel", () => {
     await card.getByRole("button", { name: "Fjern rute" }).click();
     await notice.getByText("Ruten er fjernet fra denne PC-en.").waitFor();
     await panel.getByText("Din neste tur starter her.").waitFor();
-    assert.deepEqual(errors, []);
+    assert.deepEqual(page.pageErrors, []);
   });
 
   it("tells what is wrong with a file it refuses and keeps the library", async () => {
-    const { page } = await openWorkspace(browser, served.url);
+    const page = await openWorkspace(browser);
     await selectTab(page, "Mine ruter");
     const cases = [
       ["doctype.gpx", `<?xml version="1.0"?><!DOCTYPE gpx [<!ENTITY x "y">]><gpx/>`, "GPX-filer med eksterne dokumentdefinisjoner støttes ikke."],
       ["komma.gpx", `<gpx><trk><trkseg><trkpt lat="59,9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg></trk></gpx>`, "GPX-filen inneholder ugyldige koordinater."],
+      ["mange.gpx", manyPoints(5001), "GPX-filen må inneholde mellom 2 og 5 000 punkter."],
       ["glipp.gpx", `<gpx><trk><trkseg><trkpt lat="59.9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg><trkseg><trkpt lat="59.79" lon="10"/><trkpt lat="59.7" lon="10"/></trkseg></trk></gpx>`, "GPX-filen har adskilte sporstrekninger. Importer én sammenhengende strekning som rute."],
     ];
     for (const [name, text, message] of cases) {
@@ -90,25 +95,32 @@ describe("routes panel", () => {
     await page.getByText("Din neste tur starter her.").waitFor();
     const stored = await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1"));
     assert.ok(stored === null || JSON.parse(stored).routes.length === 0);
+
+    await page.getByLabel("Velg GPX-fil").setInputFiles({ name: "mange.gpx", mimeType: "application/gpx+xml", buffer: Buffer.from(manyPoints(5000)) });
+    await page.getByText(/nm · 5\u00a0000 punkter/).waitFor();
   });
 
   it("exports through the program's save command inside the host, and a cancel shows nothing", async () => {
-    const host = standInHost({ save_gpx: "(args) => { window.__saveAnswers ??= [true, false]; return window.__saveAnswers.shift(); }" });
-    const { page } = await openWorkspace(browser, served.url, { initScript: host });
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return []; },
+      save_gpx() { window.__saveAnswers ??= [true, false]; return window.__saveAnswers.shift(); },
+    }`;
+    const page = await openWorkspace(browser, { host });
     await selectTab(page, "Mine ruter");
     await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
     const card = page.locator(".route-card", { hasText: ROUTE_NAME });
     await card.getByText("Flere valg").click();
     await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
     await page.locator(".notice").getByText("GPX-filen er eksportert til stedet du valgte.").waitFor();
-    const saves = await page.evaluate(() => window.__hostCalls.filter((call) => call.command === "save_gpx"));
+    const saves = await page.evaluate(() => window.__calls.filter((call) => call.command === "save_gpx"));
     assert.equal(saves.length, 1);
     assert.equal(saves[0].args.name, `${ROUTE_NAME}.gpx`);
     assert.deepEqual(trackPoints(saves[0].args.content), fixturePoints);
 
     await page.locator(".notice").getByRole("button", { name: "Lukk melding" }).click();
     await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
-    await page.waitForFunction(() => window.__hostCalls.filter((call) => call.command === "save_gpx").length === 2);
+    await page.waitForFunction(() => window.__calls.filter((call) => call.command === "save_gpx").length === 2);
     assert.equal(await page.locator(".notice").count(), 0);
   });
 });

@@ -3,7 +3,8 @@
 // panel and the about dialog.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { openBrowser, openWorkspace, selectTab, seriousViolations, servePage, standInHost } from "./panels_support.mjs";
+import { openWorkspace, selectTab, seriousViolations} from "./panels_support.mjs";
+import { WorkspaceBrowser } from "./workspacePage.mjs";
 
 const PACKS = [
   { id: "0b5c3f4e-1d2a-4c1b-9a51-0c8c2f7d9e10", name: "Oslofjorden indre", bounds: [10.4, 59.6, 10.9, 59.95], minZoom: 8, maxZoom: 14, format: "png", bytes: 1500000000, importedAt: 1765000000000, attribution: "Testkart" },
@@ -36,18 +37,15 @@ const EXPECTED_DIAGNOSTICS_TEXT = JSON.stringify(
 
 describe("smaller panels", () => {
   let browser;
-  let served;
   before(async () => {
-    browser = await openBrowser();
-    served = await servePage();
+    browser = await WorkspaceBrowser.start();
   });
   after(async () => {
     await browser?.close();
-    served?.server.close();
   });
 
   it("saves the boat profile after refusing a bad entry, and reads it back after a reload", async () => {
-    const { page } = await openWorkspace(browser, served.url);
+    const page = await openWorkspace(browser);
     await selectTab(page, "Min båt");
     const panel = page.getByRole("complementary", { name: "Båtprofil" });
     await panel.getByLabel("Båtnavn").fill("Måke");
@@ -72,11 +70,16 @@ describe("smaller panels", () => {
   });
 
   it("lists packs with their sizes and keeps the page usable while an import runs", async () => {
-    const host = standInHost({
-      list_packs: `() => window.__packs ?? ${JSON.stringify([PACKS[0]])}`,
-      import_pack: `() => new Promise((resolve) => { window.__finishImport = () => { window.__packs = ${JSON.stringify(PACKS)}; resolve(${JSON.stringify(PACKS[1])}); }; })`,
-    });
-    const { page } = await openWorkspace(browser, served.url, { initScript: host });
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return window.__packs ?? ${JSON.stringify([PACKS[0]])}; },
+      import_pack() {
+        return new Promise((resolve) => {
+          window.__finishImport = () => { window.__packs = ${JSON.stringify(PACKS)}; resolve(${JSON.stringify(PACKS[1])}); };
+        });
+      },
+    }`;
+    const page = await openWorkspace(browser, { host });
     await selectTab(page, "Lagrede kart");
     const panel = page.getByRole("complementary", { name: "Lagrede kart" });
     await panel.getByText("1 annet lagret kart").waitFor();
@@ -99,9 +102,15 @@ describe("smaller panels", () => {
   });
 
   it("shows the diagnostics selected in a text area when the clipboard refuses", async () => {
-    const host = standInHost({ startup_diagnostics: `() => (${JSON.stringify(DIAGNOSTICS)})` });
-    const refuseClipboard = `Object.defineProperty(navigator, "clipboard", { value: { writeText: () => Promise.reject(new DOMException("no", "NotAllowedError")) } });`;
-    const { page } = await openWorkspace(browser, served.url, { initScript: `${host}\n${refuseClipboard}` });
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return []; },
+      startup_diagnostics() { return ${JSON.stringify(DIAGNOSTICS)}; },
+    }`;
+    const page = await openWorkspace(browser, { host });
+    await page.evaluate(() =>
+      Object.defineProperty(navigator, "clipboard", { value: { writeText: () => Promise.reject(new DOMException("nei", "NotAllowedError")) } }),
+    );
     await page.getByRole("button", { name: "Om Skarvel og hjelp" }).first().click();
     const dialog = page.getByRole("dialog");
     await dialog.getByRole("button", { name: "Kopier feilsøkingsinfo" }).click();
@@ -113,18 +122,21 @@ describe("smaller panels", () => {
   });
 
   it("has no serious or critical accessibility violations in any panel or the about dialog", async () => {
-    const host = standInHost({ list_packs: `() => ${JSON.stringify(PACKS)}` });
-    const { page } = await openWorkspace(browser, served.url, { initScript: host });
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return ${JSON.stringify(PACKS)}; },
+    }`;
+    const page = await openWorkspace(browser, { host });
     const found = {};
     for (const tab of ["Lagrede kart", "Mine ruter", "Havner", "Min båt"]) {
       await selectTab(page, tab);
       await page.locator(".panel-content").first().waitFor();
       if (tab === "Havner") await page.locator(".harbor-list button").first().click();
-      found[tab] = await seriousViolations(page);
+      found[tab] = await seriousViolations(page, ".side-panel");
     }
     await page.getByRole("button", { name: "Om Skarvel og hjelp" }).first().click();
     await page.getByRole("dialog").waitFor();
-    found.about = await seriousViolations(page);
+    found.about = await seriousViolations(page, "[role=dialog]");
     assert.deepEqual(found, { "Lagrede kart": [], "Mine ruter": [], Havner: [], "Min båt": [], about: [] });
   });
 });

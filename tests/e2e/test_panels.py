@@ -12,6 +12,7 @@ import time
 
 from panel_fixtures import TILE_RGB, workspace_gpx, write_mbtiles
 from program import ROOT, Program
+from fake_service import FakeService
 from program_case import OFFLINE_TITLE, ProgramCase
 
 ARTIFACTS = ROOT / "build" / "e2e-artifacts"
@@ -19,14 +20,16 @@ GPX_FIXTURE = ROOT / "web" / "src" / "gpx" / "fixtures" / "Hvaler 2025-07-12.gpx
 PACK_NAME = "Testkart Oslo"
 
 # Points of the page at 1280×860, relative to the offline window (its menu bar included).
-RAIL_PACKS = (45, 250)
-RAIL_ROUTES = (45, 330)
-PANEL_MORE_OPTIONS_PACKS = (200, 560)
-PANEL_IMPORT_PACK = (200, 600)
-PANEL_MORE_OPTIONS_ROUTES = (200, 600)
-PANEL_IMPORT_GPX = (200, 640)
-ROUTE_CARD_MORE_OPTIONS = (200, 400)
-ROUTE_CARD_EXPORT = (200, 440)
+# The first press only gives the webview the pointer, so each start presses an empty strip first.
+HEADER_EMPTY = (700, 64)
+RAIL_PACKS = (44, 228)
+RAIL_ROUTES = (44, 305)
+PACKS_MORE_OPTIONS = (152, 525)
+PACKS_IMPORT = (250, 561)
+ROUTES_MORE_OPTIONS = (152, 503)
+ROUTES_IMPORT_GPX = (250, 539)
+ROUTE_CARD_MORE_OPTIONS = (160, 345)
+ROUTE_CARD_EXPORT = (200, 384)
 
 
 class PanelsTest(ProgramCase):
@@ -36,6 +39,11 @@ class PanelsTest(ProgramCase):
         self.answer = self.scratch / "dialog-answer"
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
 
+    def without_service(self):
+        """The service is down: the program stays on the offline workspace."""
+        service = FakeService("down")
+        self.addCleanup(service.stop)
+
     def launch(self, data_home=None):
         program = Program(data_home=data_home, extra_env={"SKARVEL_TEST_DIALOG_ANSWER": str(self.answer)})
         self.addCleanup(program.stop)
@@ -43,6 +51,7 @@ class PanelsTest(ProgramCase):
         self.assertIsNotNone(window, "the offline window never appeared")
         self.assertTrue(self.wait_until(lambda: self.coloured_pixels("page", (10, 32, 46)) > 1000, 20),
                         "the workspace page was not drawn")
+        self.click(window, HEADER_EMPTY)
         return program, window
 
     def screenshot(self, name):
@@ -58,26 +67,29 @@ class PanelsTest(ProgramCase):
             ["convert", str(picture), "-fill", "black", "+opaque", colour, "-fill", "white", "-opaque", colour,
              "-format", "%[fx:int(mean*w*h+0.5)]", "info:"],
             check=True, capture_output=True, text=True)
-        return int(counted.stdout.strip())
+        return int(float(counted.stdout.strip()))
 
-    def click(self, window, point, settle=0.6):
-        subprocess.run(["xdotool", "mousemove", "--window", str(window.id), str(point[0]), str(point[1]), "click", "1"],
-                       check=True)
+    def click(self, window, point, settle=1.0):
+        """A press and release where a user would click (the window sits at the screen's origin)."""
+        subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1])], check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"], check=True)
         time.sleep(settle)
 
     def answer_next_dialog(self, path):
         self.answer.write_text(str(path))
 
     def test_pack_imported_through_the_dialog_is_drawn_and_listed_first_after_a_restart(self):
-        self.start("down")
+        self.without_service()
         pack_file = self.scratch / "oslo.mbtiles"
         write_mbtiles(pack_file, PACK_NAME)
         program, window = self.launch()
 
         self.click(window, RAIL_PACKS)
-        self.click(window, PANEL_MORE_OPTIONS_PACKS)
+        self.click(window, PACKS_MORE_OPTIONS)
         self.answer_next_dialog(pack_file)
-        self.click(window, PANEL_IMPORT_PACK)
+        self.click(window, PACKS_IMPORT, settle=2.0)
+        self.screenshot("pack-import")
         self.assertTrue(self.wait_until(lambda: any(program.library_dir.glob("*.json")), 15), "the pack was not imported")
         self.assertTrue(self.wait_until(lambda: self.coloured_pixels("pack-imported", TILE_RGB) > 20000, 20),
                         "the pack's tiles were not drawn")
@@ -94,13 +106,13 @@ class PanelsTest(ProgramCase):
         self.screenshot("packs-panel")
 
     def test_route_exported_through_the_save_dialog_is_the_page_s_document(self):
-        self.start("down")
+        self.without_service()
         program, window = self.launch()
 
         self.click(window, RAIL_ROUTES)
-        self.click(window, PANEL_MORE_OPTIONS_ROUTES)
+        self.click(window, ROUTES_MORE_OPTIONS)
         self.answer_next_dialog(GPX_FIXTURE)
-        self.click(window, PANEL_IMPORT_GPX, settle=1.5)
+        self.click(window, ROUTES_IMPORT_GPX, settle=1.5)
         self.screenshot("route-imported")
 
         target = self.scratch / "eksport.gpx"

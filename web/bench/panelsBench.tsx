@@ -98,8 +98,11 @@ async function harbourKeystroke(): Promise<number> {
     }
   }
   scanMs = median(scans.slice(typed.length));
+  fastestKeystrokeMs = Math.min(...times.slice(typed.length));
   return median(times.slice(typed.length));
 }
+
+let fastestKeystrokeMs = 0;
 
 let scanMs = 0;
 
@@ -147,6 +150,7 @@ async function run() {
     harbour_search_vs_frame: keystrokeMs / FRAME_MS,
     harbour_keystroke_ms: keystrokeMs,
     harbour_scan_ms: scanMs,
+    harbour_fastest_keystroke_ms: fastestKeystrokeMs,
     gpx_import_vs_parse: gpx.ratio,
     gpx_points: gpx.points,
     gpx_bytes: gpx.bytes,

@@ -159,3 +159,36 @@ export function LocateIcon() {
     </Icon>
   );
 }
+
+export const ChevronIcon = () => <Icon size={16}><path d="m7.5 4.5 5.5 5.5-5.5 5.5" /></Icon>;
+
+export const NoNetworkIcon = () => (
+  <Icon size={16}><path d="M2.5 7.5a11 11 0 0 1 15 0M5 10.5a7 7 0 0 1 10 0M7.7 13.3a3 3 0 0 1 4.6 0M3 3l14 14" /></Icon>
+);
+
+export const DownloadIcon = () => <Icon size={16}><path d="M10 3v10M5.5 8.5 10 13l4.5-4.5M3.5 16.5h13" /></Icon>;
+
+export const UploadIcon = () => <Icon size={16}><path d="M10 13V3M5.5 7.5 10 3l4.5 4.5M3.5 16.5h13" /></Icon>;
+
+export const BinIcon = () => <Icon size={16}><path d="M3.5 5.5h13M8 5.5V3.5h4v2M5 5.5l1 11h8l1-11M8.5 8.5v5M11.5 8.5v5" /></Icon>;
+
+export const NavigationIcon = () => <Icon size={16}><path d="M10 2.5 16 17l-6-3.2L4 17z" /></Icon>;
+
+export const SearchIcon = () => <Icon size={16}><circle cx="8.5" cy="8.5" r="5.5" /><path d="m12.5 12.5 4.5 4.5" /></Icon>;
+
+export function StarIcon({ filled = false }: { filled?: boolean }) {
+  return (
+    <svg className="icon" viewBox="0 0 20 20" width="16" height="16" aria-hidden="true" focusable="false"
+      fill={filled ? 'currentColor' : 'none'} stroke="currentColor" strokeWidth="1.6" strokeLinejoin="round">
+      <path d="m10 2.5 2.3 4.8 5.2.7-3.8 3.6.9 5.2L10 14.3l-4.6 2.5.9-5.2-3.8-3.6 5.2-.7z" />
+    </svg>
+  );
+}
+
+export const FolderIcon = () => (
+  <Icon size={16}><path d="M2.5 5.5a1.5 1.5 0 0 1 1.5-1.5h3.5l2 2H16a1.5 1.5 0 0 1 1.5 1.5v7.5A1.5 1.5 0 0 1 16 16H4a1.5 1.5 0 0 1-1.5-1.5z" /></Icon>
+);
+
+export const CopyIcon = () => (
+  <Icon size={16}><rect x="6.5" y="6.5" width="10" height="10" rx="1.5" /><path d="M13.5 6.5v-2A1.5 1.5 0 0 0 12 3H5a1.5 1.5 0 0 0-1.5 1.5V12A1.5 1.5 0 0 0 5 13.5h1.5" /></Icon>
+);

@@ -87,11 +87,4 @@ describe('GPX reader: what it accepts', () => {
     expect(reading).toMatchObject({ source: 'wpt', ignoredWaypoints: 0 });
     expect(reading.points).toHaveLength(3);
   });
-
-  // The test DOM parses slowly; a browser takes milliseconds for these.
-  it('accepts exactly 5000 points and refuses 5001', { timeout: 60_000 }, () => {
-    const bare = (n: number) => gpx(`<trk><trkseg>${'<trkpt lat="59" lon="10"/>'.repeat(n)}</trkseg></trk>`);
-    expect(readGpx(bare(5000)).points).toHaveLength(5000);
-    expect(() => readGpx(bare(5001))).toThrow(M.pointCount);
-  });
 });

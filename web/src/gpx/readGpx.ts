@@ -39,6 +39,7 @@ export interface GpxReading {
 }
 
 const EXTERNAL_DEFINITION = /<!(DOCTYPE|ENTITY)/i;
+const NOT_BLANK = /\S/;
 const PLAIN_DECIMAL = /^[+-]?(\d+(\.\d+)?|\.\d+)([eE][+-]?\d+)?$/;
 
 function fail(message: string): never {
@@ -72,7 +73,8 @@ function collectPoints(gpx: Document): { elements: Element[]; source: GpxReading
 
 /** Reads the points of a GPX text, or throws a `GpxReadError` with the message to show. */
 export function readGpx(text: string): GpxReading {
-  if (text.trim() === '' || text.length > GPX_MAX_TEXT_LENGTH) fail(GPX_READ_MESSAGES.emptyOrTooLarge);
+  // A blank test without trim(), which would copy a text of megabytes.
+  if (text.length > GPX_MAX_TEXT_LENGTH || !NOT_BLANK.test(text)) fail(GPX_READ_MESSAGES.emptyOrTooLarge);
   if (EXTERNAL_DEFINITION.test(text)) fail(GPX_READ_MESSAGES.externalDefinitions);
   const gpx = parseDocument(text);
 

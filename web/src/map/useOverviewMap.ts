@@ -128,7 +128,9 @@ export function useOverviewMap(inputs: OverviewMapInputs) {
     map.setView(bounds.getCenter(), packZoom, { animate: false });
     updateCoverage();
     return () => {
-      layer.off();
+      // Only this listener: the layer's own 'remove' listener is what detaches it from the map's
+      // view events, and a layer left on them fails at the next zoom.
+      layer.off('loading load', updateCoverage);
       layer.remove();
       if (packLayer.current === layer) packLayer.current = null;
     };

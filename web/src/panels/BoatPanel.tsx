@@ -6,7 +6,7 @@ import { ClosingNote } from './ClosingNote';
 import type { BoatProfile } from '../library/libraryDocument';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { PanelHeading } from './PanelHeading';
-import { CheckIcon, DriveIcon, ShipIcon } from './panelIcons';
+import { CheckIcon, DriveIcon, BoatIcon } from '../icons';
 
 function entriesFrom(boat: BoatProfile): BoatFormEntries {
   return {
@@ -58,7 +58,7 @@ export function BoatPanel() {
       </PanelHeading>
 
       <div className="boat-card">
-        <ShipIcon />
+        <BoatIcon />
         <span className="card-text">
           <span className="card-name">{boat.name}</span>
           <span className="card-meta">{formatDecimal(boat.speed)} knop marsjfart</span>

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { InfoIcon } from './panelIcons';
+import { InfoIcon } from '../icons';
 
 /** The quiet note at the foot of a panel, after an info icon. */
 export function ClosingNote({ children }: { children: ReactNode }) {

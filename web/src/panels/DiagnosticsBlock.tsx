@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { invoke, isDesktopHost } from '../desktop';
 import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';
 import { PLATFORM_NAME } from '../platform';
-import { CheckIcon, CopyIcon } from './panelIcons';
+import { CheckIcon, CopyIcon } from '../icons';
 
 const FETCH_FAILED = 'Feilsøkingsinfo kunne ikke hentes akkurat nå. Du kan fortsatt bruke kartet.';
 

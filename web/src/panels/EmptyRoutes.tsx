@@ -1,4 +1,4 @@
-import { ArrowRightIcon, NoNetworkIcon, RouteIcon } from './panelIcons';
+import { ArrowIcon, NoNetworkIcon, RouteIcon } from '../icons';
 
 export interface EmptyRoutesProps {
   readonly busy: boolean;
@@ -17,7 +17,7 @@ export function EmptyRoutes({ busy, onOpenOnline }: EmptyRoutesProps) {
       <h3>Din neste tur starter her.</h3>
       <p>Åpne sjøkartet for å planlegge turen, se båttrafikk og finne neste havn.</p>
       <button type="button" className="primary-button" disabled={busy} onClick={onOpenOnline}>
-        Åpne sjøkartet <ArrowRightIcon />
+        Åpne sjøkartet <ArrowIcon />
       </button>
       <p className="offline-note">
         <NoNetworkIcon />

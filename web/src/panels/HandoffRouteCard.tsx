@@ -1,5 +1,5 @@
 import type { StoredRoute } from '../library/libraryDocument';
-import { ChevronIcon, NoNetworkIcon, RouteIcon } from './panelIcons';
+import { ChevronIcon, NoNetworkIcon, RouteIcon } from '../icons';
 import { distanceText } from './routeFigures';
 
 export interface HandoffRouteCardProps {

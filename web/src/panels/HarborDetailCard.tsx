@@ -1,7 +1,7 @@
 import { formatCoordinate } from '../harbors/formatCoordinate';
 import type { HarbourPlace } from '../harbourPlace';
 import { formatUpdatedDate, kindLabel, serviceScopeText } from '../harbors/placeTexts';
-import { AnchorIcon, CheckIcon, CrossIcon, StarIcon } from './panelIcons';
+import { AnchorIcon, CheckIcon, CloseIcon, StarIcon } from '../icons';
 
 const SERVICES_SHOWN = 6;
 
@@ -20,7 +20,7 @@ export function HarborDetailCard({ place, favorite, onClose, onToggleFavorite }:
       <div className="harbor-detail-top">
         <AnchorIcon />
         <button type="button" className="icon-button" aria-label="Lukk havnedetaljer" onClick={onClose}>
-          <CrossIcon />
+          <CloseIcon />
         </button>
       </div>
       <span className="tag">{kindLabel(place.kind)}</span>

@@ -9,7 +9,7 @@ import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { HarborDetailCard } from './HarborDetailCard';
 import { PanelHeading } from './PanelHeading';
-import { AnchorIcon, ChevronIcon, CrossIcon, SearchIcon, StarIcon } from './panelIcons';
+import { AnchorIcon, ChevronIcon, CloseIcon, SearchIcon, StarIcon } from '../icons';
 
 const matchCount = new Intl.NumberFormat('nb-NO');
 
@@ -42,7 +42,7 @@ export function HarborsPanel() {
           autoComplete="off" onChange={(event) => workspace.setSearchText(event.currentTarget.value)} />
         {searchText !== '' && (
           <button type="button" className="icon-button" aria-label="Tøm søk" onClick={() => workspace.setSearchText('')}>
-            <CrossIcon />
+            <CloseIcon />
           </button>
         )}
       </div>

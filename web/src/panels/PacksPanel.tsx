@@ -5,7 +5,7 @@ import { importChartPack } from '../packs/importChartPack';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { PanelHeading } from './PanelHeading';
-import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from './panelIcons';
+import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from '../icons';
 
 // Outside the component: an import goes on when the user changes tabs, and one started from an
 // earlier instance of the panel still blocks a second one.

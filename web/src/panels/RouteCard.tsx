@@ -1,5 +1,5 @@
 import type { StoredRoute } from '../library/libraryDocument';
-import { BinIcon, ChevronIcon, DownloadIcon, RouteIcon } from './panelIcons';
+import { BinIcon, ChevronIcon, DownloadIcon, RouteIcon } from '../icons';
 import { distanceText, pointCountText } from './routeFigures';
 
 export interface RouteCardProps {

@@ -1,6 +1,6 @@
 import { formatDecimal, formatTravelTime, routeDistanceNm } from '../routes/routeDistance';
 import type { StoredRoute } from '../library/libraryDocument';
-import { NavigationIcon } from './panelIcons';
+import { NavigationIcon } from '../icons';
 
 export interface RouteDetailsProps {
   readonly route: StoredRoute;

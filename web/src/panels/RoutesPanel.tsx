@@ -9,7 +9,7 @@ import { ClosingNote } from './ClosingNote';
 import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
 import { PanelHeading } from './PanelHeading';
-import { UploadIcon } from './panelIcons';
+import { UploadIcon } from '../icons';
 import { RouteCard } from './RouteCard';
 import { RouteDetails } from './RouteDetails';
 
