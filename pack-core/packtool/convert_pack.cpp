@@ -8,6 +8,7 @@
 #include "mbtiles/sql_statement.h"
 #include "mbtiles/tile_address.h"
 #include "packtool/converted_metadata.h"
+#include "packtool/tile_batches.h"
 #include "packtool/tile_content.h"
 
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace skarvel::packtool {
 
@@ -30,7 +32,11 @@ using pack::TileFormat;
 constexpr std::chrono::seconds conversion_budget { 6 * 3600 };
 // Rows read from a source `metadata` table before it counts as something else than metadata.
 constexpr std::int64_t max_source_metadata_rows = 10'000;
-constexpr std::uint64_t tiles_between_reports = 4'096;
+// Tiles travel from the reading to the writing thread in batches of at most this many tiles or
+// bytes (whichever is reached first), with at most two batches waiting: a few MiB in flight.
+constexpr std::size_t tiles_per_batch = 2'048;
+constexpr std::size_t bytes_per_batch = 2 << 20;
+constexpr std::size_t batches_waiting = 2;
 
 constexpr const char* source_cache = "PRAGMA cache_size=-32768";
 // Written into an empty file: pages of the size SQLite uses by default, no journal and no syncs
@@ -238,20 +244,17 @@ struct CopiedTiles {
     std::optional<TileFormat> format;
 };
 
-// Copies every tile of the source into the output, checking each on the way.
-Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
-    std::optional<std::uint64_t> total)
+// Reads and checks every tile of the source, handing them over in batches. Runs on its own
+// thread, the only one that uses `source` meanwhile. Answers nothing special when the writer
+// gave up: the writer's own message is the one to report then.
+Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const ConvertOptions& options)
 {
     auto tiles = SqlStatement::prepare(source, "SELECT zoom_level, tile_column, tile_row, tile_data FROM tiles");
     if (!tiles)
         return failure(std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
-    auto insert = SqlStatement::prepare(
-        output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
-    if (!insert)
-        return failure(write_failure(output));
 
     CopiedTiles copied;
-    report(options, ConvertStage::copying, 0, total);
+    TileBatch batch;
     while (true) {
         const int status = tiles->step();
         if (status == SQLITE_DONE)
@@ -287,25 +290,73 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         if (header->format != *copied.format)
             return failure(at_tile("Kartpakken blander PNG- og JPEG-fliser. En kartpakke kan bare ha ett bildeformat.", *tiles));
 
-        if (!insert->bind_int64(1, zoom) || !insert->bind_int64(2, column) || !insert->bind_int64(3, row)
-            || !insert->bind_blob_unowned(4, *data))
-            return failure(write_failure(output));
-        const int inserted = insert->step();
-        insert->reset();
-        if (inserted != SQLITE_DONE)
-            return failure(write_failure(output));
-
+        batch.add(zoom, column, row, *data);
         ++copied.count;
-        if (copied.count % tiles_between_reports == 0) {
-            if (stop_asked(options))
+        if (batch.tiles().size() >= tiles_per_batch || batch.byte_count() >= bytes_per_batch) {
+            if (stop_asked(options) || !queue.push(std::move(batch)))
                 return failure(stopped);
-            report(options, ConvertStage::copying, copied.count, total);
+            batch = TileBatch();
         }
     }
-    if (copied.count == 0)
-        return failure("Kartpakken inneholder ingen kartfliser.");
-    report(options, ConvertStage::copying, copied.count, total);
+    if (!batch.empty() && !queue.push(std::move(batch)))
+        return failure(stopped);
     return copied;
+}
+
+// Writes the batches into the output as they come, reporting progress on this thread.
+Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOptions& options,
+    std::optional<std::uint64_t> total)
+{
+    auto insert = SqlStatement::prepare(
+        output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
+    if (!insert)
+        return failure(write_failure(output));
+    std::uint64_t written = 0;
+    report(options, ConvertStage::copying, 0, total);
+    while (auto batch = queue.pop()) {
+        for (const auto& tile : batch->tiles()) {
+            if (!insert->bind_int64(1, tile.zoom) || !insert->bind_int64(2, tile.column)
+                || !insert->bind_int64(3, tile.row) || !insert->bind_blob_unowned(4, batch->data(tile)))
+                return failure(write_failure(output));
+            const int inserted = insert->step();
+            insert->reset();
+            if (inserted != SQLITE_DONE)
+                return failure(write_failure(output));
+        }
+        written += batch->tiles().size();
+        if (stop_asked(options))
+            return failure(stopped);
+        report(options, ConvertStage::copying, written, total);
+    }
+    return {};
+}
+
+// Copies every tile of the source into the output, checking each on the way: one thread reads
+// and checks while this one writes, so that a conversion uses both of a machine's cores.
+Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
+    std::optional<std::uint64_t> total)
+{
+    TileBatchQueue queue(batches_waiting);
+    Result<CopiedTiles> read = failure(stopped);
+    std::thread reader([&] {
+        read = read_tiles(source, queue, options);
+        queue.finish();
+    });
+    const auto written = write_tiles(output, queue, options, total);
+    if (!written)
+        queue.abandon();
+    reader.join();
+    // A refused tile explains more than anything the writer met; the writer's failure explains
+    // more than the reader stopping because of it.
+    if (!read && read.error() != stopped)
+        return read;
+    if (!written)
+        return std::unexpected(written.error());
+    if (!read)
+        return read;
+    if (read->count == 0)
+        return failure("Kartpakken inneholder ingen kartfliser.");
+    return read;
 }
 
 // The message for two tiles at one address, naming the first such address in index order.
