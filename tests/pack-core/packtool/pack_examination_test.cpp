@@ -138,6 +138,16 @@ TEST(ExaminePack, AcceptsAGoodPackAndLeavesAWriteAheadLogPackUntouched)
     EXPECT_EQ(testing::directory_snapshot(directory.path()), before);
 }
 
+// The immutable form takes a URI; characters that mean something there stay part of the name.
+TEST(ExaminePack, OpensFilesWhoseNamesLookLikeUriSyntax)
+{
+    TempDir directory;
+    const auto file = directory.path() / "kart #1 ?mode=rw&x=100% æøå.mbtiles";
+    testing::write_source_pack(file, testing::sample_pack(SourceLayout::plain));
+    const auto examination = examine_pack(file);
+    EXPECT_TRUE(examination.accepted.has_value()) << examination.message;
+}
+
 TEST(ExaminePack, WarnsOfALogWhoseContentTheImportLeavesOut)
 {
     TempDir directory;
