@@ -38,7 +38,7 @@ constexpr std::size_t tiles_per_batch = 2'048;
 constexpr std::size_t bytes_per_batch = 2 << 20;
 constexpr std::size_t batches_waiting = 2;
 
-constexpr const char* source_cache = "PRAGMA cache_size=-32768";
+constexpr const char* source_cache = "PRAGMA cache_size=-24576";
 // Written into an empty file: pages of the size SQLite uses by default, no journal and no syncs
 // (the whole file is flushed once at the end, and until it is renamed nobody else sees it), one
 // lock for the whole run, a bounded cache, and the index sort spilling to temporary files rather
@@ -239,6 +239,44 @@ std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::
     }
 }
 
+// Counts the source's tiles on a connection and thread of its own while the conversion runs,
+// so that progress can say "of how many" without the conversion waiting for a count (which,
+// through a view, costs as much as reading every address). Stopped and joined when it goes away.
+class TileCounter {
+public:
+    explicit TileCounter(const std::filesystem::path& input)
+    {
+        auto db = pack::open_pack_db(input, conversion_budget, pack::PackFileAccess::untouched);
+        if (!db)
+            return;
+        db_.emplace(std::move(*db));
+        thread_ = std::thread([this] {
+            auto count = SqlStatement::prepare(db_->handle(), "SELECT count(*) FROM tiles");
+            if (count && count->step() == SQLITE_ROW)
+                total_.store(count->column_int64(0));
+        });
+    }
+    TileCounter(const TileCounter&) = delete;
+    ~TileCounter()
+    {
+        if (!thread_.joinable())
+            return;
+        sqlite3_interrupt(db_->handle());
+        thread_.join();
+    }
+
+    std::optional<std::uint64_t> total() const
+    {
+        const auto total = total_.load();
+        return total < 0 ? std::nullopt : std::optional<std::uint64_t>(static_cast<std::uint64_t>(total));
+    }
+
+private:
+    std::optional<pack::PackDb> db_;
+    std::atomic<std::int64_t> total_ { -1 };
+    std::thread thread_;
+};
+
 struct CopiedTiles {
     std::uint64_t count = 0;
     std::optional<TileFormat> format;
@@ -305,14 +343,15 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
 
 // Writes the batches into the output as they come, reporting progress on this thread.
 Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOptions& options,
-    std::optional<std::uint64_t> total)
+    const TileCounter* counter)
 {
+    const auto total = [counter] { return counter != nullptr ? counter->total() : std::nullopt; };
     auto insert = SqlStatement::prepare(
         output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
     if (!insert)
         return failure(write_failure(output));
     std::uint64_t written = 0;
-    report(options, ConvertStage::copying, 0, total);
+    report(options, ConvertStage::copying, 0, total());
     while (auto batch = queue.pop()) {
         for (const auto& tile : batch->tiles()) {
             if (!insert->bind_int64(1, tile.zoom) || !insert->bind_int64(2, tile.column)
@@ -326,7 +365,7 @@ Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOp
         written += batch->tiles().size();
         if (stop_asked(options))
             return failure(stopped);
-        report(options, ConvertStage::copying, written, total);
+        report(options, ConvertStage::copying, written, total());
     }
     return {};
 }
@@ -334,7 +373,7 @@ Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOp
 // Copies every tile of the source into the output, checking each on the way: one thread reads
 // and checks while this one writes, so that a conversion uses both of a machine's cores.
 Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
-    std::optional<std::uint64_t> total)
+    const TileCounter* counter)
 {
     TileBatchQueue queue(batches_waiting);
     Result<CopiedTiles> read = failure(stopped);
@@ -342,7 +381,7 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         read = read_tiles(source, queue, options);
         queue.finish();
     });
-    const auto written = write_tiles(output, queue, options, total);
+    const auto written = write_tiles(output, queue, options, counter);
     if (!written)
         queue.abandon();
     reader.join();
@@ -356,6 +395,8 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         return read;
     if (read->count == 0)
         return failure("Kartpakken inneholder ingen kartfliser.");
+    // Now the total is known for certain, whether or not the count alongside has finished.
+    report(options, ConvertStage::copying, read->count, read->count);
     return read;
 }
 
@@ -370,14 +411,6 @@ std::string duplicate_message(sqlite3* output)
         return std::string(message) + ".";
     return std::string(message) + " (flisene på zoom " + std::to_string(duplicate->column_int64(0)) + ", kolonne "
         + std::to_string(duplicate->column_int64(1)) + ", rad " + std::to_string(duplicate->column_int64(2)) + ").";
-}
-
-std::optional<std::uint64_t> count_tiles(sqlite3* source)
-{
-    auto count = SqlStatement::prepare(source, "SELECT count(*) FROM tiles");
-    if (!count || count->step() != SQLITE_ROW)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(count->column_int64(0));
 }
 
 // The "format" row the tiles call for, and what changed against the source's own.
@@ -432,11 +465,9 @@ Result<ConvertReport> convert_pack(
         return failure(*refusal);
     auto metadata = convert_metadata(content->metadata);
 
-    std::optional<std::uint64_t> total;
-    if (options.count_tiles) {
-        report(options, ConvertStage::counting, 0, std::nullopt);
-        total = count_tiles(source->handle());
-    }
+    std::optional<TileCounter> counter;
+    if (options.count_tiles)
+        counter.emplace(input);
     if (stop_asked(options))
         return failure(stopped);
 
@@ -449,7 +480,8 @@ Result<ConvertReport> convert_pack(
             return std::unexpected(db.error());
         if (auto written = insert_metadata(db->get(), metadata.rows); !written)
             return std::unexpected(written.error());
-        const auto copied = copy_tiles(source->handle(), db->get(), options, total);
+        const auto copied = copy_tiles(source->handle(), db->get(), options, counter ? &*counter : nullptr);
+        counter.reset();
         if (!copied)
             return std::unexpected(copied.error());
 

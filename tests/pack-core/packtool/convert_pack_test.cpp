@@ -215,7 +215,8 @@ TEST(ConvertOutput, ReportsProgressOfEveryStage)
         { .count_tiles = true, .progress = [&](const ConvertProgress& step) { seen.push_back(step); } });
     ASSERT_TRUE(converted.has_value()) << converted.error();
     ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front().stage, ConvertStage::counting);
+    EXPECT_EQ(seen.front().stage, ConvertStage::copying);
+    EXPECT_EQ(seen.front().tiles_done, 0u);
     const auto last_copy = std::find_if(seen.rbegin(), seen.rend(),
         [](const ConvertProgress& step) { return step.stage == ConvertStage::copying; });
     ASSERT_NE(last_copy, seen.rend());
