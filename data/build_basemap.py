@@ -9,8 +9,9 @@ The basemap is a GeoJSON FeatureCollection of three MultiPolygon features:
   "world-context" 1:110m land outside the detail bounds, clipped to the Web Mercator latitudes.
 Coordinates are rounded to a grid of 0.0001 degrees; polygons that rounding makes invalid are
 repaired with GEOS and rounded again, and rings that collapse on the grid are dropped. Outer rings
-run counter-clockwise, holes clockwise, and every ring is closed with at least four positions. The same inputs give byte-identical output;
-only `generatedAt` in the metadata record follows the clock (or SOURCE_DATE_EPOCH when set).
+run counter-clockwise, holes clockwise, and every ring is closed with at least four positions.
+The same inputs give byte-identical output; only `generatedAt` in the metadata record follows the
+clock (or SOURCE_DATE_EPOCH when set).
 """
 
 import argparse

@@ -13,6 +13,9 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     sourcemap: false,
     target: 'es2022',
+    // The basemap (about 1 MB of JSON, parsed with JSON.parse) is part of the script: the policy
+    // allows the page no fetch of its own.
+    chunkSizeWarningLimit: 1600,
   },
   test: {
     environment: 'jsdom',

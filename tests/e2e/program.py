@@ -11,13 +11,14 @@ APPLICATION_ID = "no.skarvel.desktop"
 
 
 class Program:
-    def __init__(self, data_home=None, args=()):
+    def __init__(self, data_home=None, args=(), extra_env=None):
         self._scratch = tempfile.TemporaryDirectory(prefix="skarvel-e2e-")
         self.data_home = pathlib.Path(data_home or self._scratch.name)
         env = dict(os.environ)
         env["XDG_DATA_HOME"] = str(self.data_home)
         env["XDG_CONFIG_HOME"] = str(pathlib.Path(self._scratch.name) / "config")
         env["XDG_CACHE_HOME"] = str(pathlib.Path(self._scratch.name) / "cache")
+        env.update(extra_env or {})
         self.environment = env
         self.process = subprocess.Popen(
             [str(PROGRAM), *args],

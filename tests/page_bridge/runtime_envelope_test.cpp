@@ -28,6 +28,20 @@ std::string route(const std::string& fields)
     return "{" + fields + R"(,"points":)" + two_points + "}";
 }
 
+std::string repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+// A name made of `count` copies of `text`, as the route of an otherwise valid envelope.
+std::string route_named(const std::string& text, int count)
+{
+    return envelope(with_viewport(viewport, route(R"("id":"r","name":")" + repeated(text, count) + "\"")));
+}
+
 std::string points(int count)
 {
     std::string list = "[";
@@ -85,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(RuntimeEnvelope, EnvelopeCases,
         Case{"route_id_200", envelope(with_viewport(viewport, route(R"("id":")" + std::string(200, 'x') + R"(","name":"Tur")"))), true},
         Case{"route_id_201", envelope(with_viewport(viewport, route(R"("id":")" + std::string(201, 'x') + R"(","name":"Tur")"))), false},
         Case{"route_name_80_non_ascii", envelope(with_viewport(viewport, route(R"("id":"r","name":")" + [] { std::string s; for (int i = 0; i < 80; ++i) s += "ø"; return s; }() + "\""))), true},
+        // Characters are Unicode scalar values: a ship (U+1F6A2) is one, though two UTF-16 units.
+        Case{"route_name_80_astral", route_named("\U0001F6A2", 80), true},
+        Case{"route_name_81_astral", route_named("\U0001F6A2", 81), false},
+        Case{"route_name_80_escaped_pairs", route_named("\\ud83d\\udea2", 80), true},
+        Case{"route_name_81_escaped_pairs", route_named("\\ud83d\\udea2", 81), false},
+        Case{"route_name_lone_surrogate", route_named("\\ud800", 1), false},
         Case{"route_name_81", envelope(with_viewport(viewport, route(R"("id":"r","name":")" + std::string(81, 'n') + "\""))), false},
         Case{"route_to_name_line_feed", envelope(with_viewport(viewport, route(R"("id":"r","name":"Tur","toName":"A\nB")"))), false},
         Case{"route_from_name_c1_control", envelope(with_viewport(viewport, route(R"("id":"r","name":"Tur","fromName":"A\u0085")"))), false},

@@ -31,10 +31,15 @@ Behaviours (STATE/mode, or --mode for the start):
     wrong_body         the connectivity resource answers {"app":"Skarvel","online":"true"}
     not_json           the connectivity resource answers a body that is not JSON
     page_offline       healthy, but the online page reports to the program that it lost the service
+    connectivity_lost  the connectivity resource answers 503; every other path is healthy
 
-The root page asks "/page-verdict" twice a second and posts the runtime message
-{"type":"skarvel.runtime.v1","connected":…,"snapshot":null} with window.chrome.webview.postMessage
-whenever the verdict changes, the way the connectivity monitor reports to the program.
+Once loaded, the root page opens its chart view the way a single-page application does: it
+changes its address to "/kart" without loading (so the program no longer finds it at the root)
+and offers the program's connectivity monitor (injected by the program) its map view and route:
+the event "skarvel:desktop-snapshot" with PAGE_SNAPSHOT. It also asks
+"/page-verdict" twice a second and, when the verdict turns from online to offline or back, posts
+the runtime message {"type":"skarvel.runtime.v1","connected":…,"snapshot":null} itself with
+window.chrome.webview.postMessage (the mode page_offline).
 """
 
 import argparse
@@ -52,13 +57,28 @@ import time
 
 MODES = {
     "healthy", "down", "stall", "slow_page", "slow_body", "http_503", "redirect", "oversized",
-    "oversized_chunked", "wrong_body", "not_json", "page_offline",
+    "oversized_chunked", "wrong_body", "not_json", "page_offline", "connectivity_lost",
 }
 TRICKLE_SECONDS = 20
 HEALTHY_BODY = b'{"app":"Skarvel","online":true}'
+# What the root page shows the program's monitor as its map view and current route.
+PAGE_SNAPSHOT = {
+    "viewport": {"lat": 59.91, "lng": 10.73, "zoom": 12.5},
+    "route": {
+        "id": "e2e-rute",
+        "name": "Aker brygge – Drøbak",
+        "fromName": "Aker brygge",
+        "points": [{"lat": 59.9075, "lng": 10.7247}, {"lat": 59.8, "lng": 10.6}, {"lat": 59.6633, "lng": 10.6253}],
+    },
+}
 ROOT_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><title>Skarvel</title>"
              b"</head><body><h1>Skarvel</h1><p>Testtjeneste</p><script>"
-             b"let reported = null;"
+             b"window.addEventListener('load', () => {"
+             b"  history.replaceState(null, '', '/kart');"
+             b"  window.dispatchEvent(new CustomEvent("
+             b"    'skarvel:desktop-snapshot', { detail: " + json.dumps(PAGE_SNAPSHOT).encode() + b" }));"
+             b"});"
+             b"let reported = 'online';"
              b"async function check() {"
              b"  try {"
              b"    const verdict = await (await fetch('/page-verdict', { cache: 'no-store' })).text();"
@@ -178,11 +198,13 @@ def make_handler(service):
                 return self.answer(503, b"Utilgjengelig")
             if mode == "redirect":
                 return self.answer(301, b"", extra_headers=[("Location", "https://example.invalid/")])
-            if path == "/":
+            if path in ("/", "/kart"):
                 if mode == "slow_page":
                     return self.trickle("text/html; charset=utf-8")
                 return self.answer(200, ROOT_PAGE)
             if path == "/desktop-connectivity.json":
+                if mode == "connectivity_lost":
+                    return self.answer(503, b"Utilgjengelig")
                 return self.connectivity(mode)
             if path == "/auth/callback":
                 return self.answer(200, CALLBACK_PAGE)

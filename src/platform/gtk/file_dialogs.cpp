@@ -2,6 +2,8 @@
 
 #include "core/entry_guard.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/main_thread_job.h"
+#include "platform/gtk/scripted_dialogs.h"
 
 #include <memory>
 
@@ -34,6 +36,11 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer data)
 
 void run_file_dialog(GtkWindow* parent, FileDialogKind kind, host::FileDialogOptions options, host::FileChosen done)
 {
+    if (auto scripted = scripted_dialog_answer()) {
+        // Answered later, as a real dialog would be, never from inside the caller.
+        post_main_thread_job([done = std::move(done), chosen = std::move(*scripted)]() mutable { done(std::move(chosen)); });
+        return;
+    }
     bool saving = kind == FileDialogKind::Save;
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.c_str(), parent,
         saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);

@@ -3,10 +3,12 @@
 #include "platform/gtk/command_channel.h"
 #include "platform/gtk/download_save_dialog.h"
 #include "platform/gtk/file_dialogs.h"
+#include "platform/gtk/geolocation_permission.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/host_window.h"
 #include "platform/gtk/main_thread_job.h"
 #include "platform/gtk/page_message_channel.h"
+#include "platform/gtk/scripted_dialogs.h"
 
 #include "core/build_config.h"
 #include "core/uuid.h"
@@ -167,6 +169,8 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
         "settings", web_settings.get(),
         nullptr));
     window->content_manager = content_manager.get();
+    answer_permission_requests(window->webview);
+    script_page_file_choosers(window->webview);
     if (settings.command_channel == host::CommandChannel::Commands)
         install_command_channel(*window);
     if (settings.page_messages)

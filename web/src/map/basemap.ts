@@ -2,8 +2,8 @@
 // outline) and its metadata record. Every user of the basemap imports it from here.
 
 import type { FeatureCollection, MultiPolygon } from 'geojson';
-import basemap from './basemapFixture.json';
-import basemapMeta from './basemapFixture.meta.json';
+import basemap from '../../../data/basemap.json';
+import basemapMeta from '../../../data/basemap.meta.json';
 
 export interface BasemapMeta {
   readonly name: string;

@@ -1,7 +1,93 @@
-import { PanelTitle } from './PanelTitle';
+import './panels.css';
+import { useMemo } from 'react';
+import type { HarbourPlace } from '../harbourPlace';
+import { HARBOUR_DATASET } from '../harbourPlaces';
+import { kindLabel } from '../harbors/placeTexts';
+import { HARBOR_LIST_LIMIT, matchHarbors } from '../harbors/matchHarbors';
+import { FAVORITE_LIMIT_MESSAGE, toggledFavorite } from '../harbors/toggleFavorite';
+import { useWorkspace } from '../workspace/WorkspaceContext';
+import { ClosingNote } from './ClosingNote';
+import { HarborDetailCard } from './HarborDetailCard';
+import { PanelHeading } from './PanelHeading';
+import { AnchorIcon, ChevronIcon, CrossIcon, SearchIcon, StarIcon } from './panelIcons';
 
-// The side panel's content for this tab: the harbour catalogue with search and favourites. It reads and
-// changes the workspace through useWorkspace().
+const matchCount = new Intl.NumberFormat('nb-NO');
+
+/** The local harbour catalogue: search, favourites, and the opened place. */
 export function HarborsPanel() {
-  return <PanelTitle kicker="Langs hele kysten" title="Finn din havn" />;
+  const workspace = useWorkspace();
+  const { library, searchText, favoritesOnly, selectedHarbour: selectedHarbor, harbourPlaces: places } = workspace;
+  const favoriteIds = useMemo(() => new Set(library.favorites.map((favorite) => favorite.id)), [library.favorites]);
+  const matches = useMemo(
+    () => matchHarbors(places, searchText, favoritesOnly, favoriteIds),
+    [places, searchText, favoritesOnly, favoriteIds],
+  );
+
+  function toggleFavorite(place: HarbourPlace) {
+    const next = toggledFavorite(library, place);
+    if (next === null) workspace.notify('error', FAVORITE_LIMIT_MESSAGE);
+    else workspace.commitLibrary(next);
+  }
+
+  const favouriteCount = library.favorites.length;
+  return (
+    <div className="panel-content harbors-panel">
+      <PanelHeading kicker="Langs hele kysten" title="Finn din havn">
+        En lokal havnekatalog. Praktiske stopp, samlet på PC-en.
+      </PanelHeading>
+
+      <div className="search-field">
+        <SearchIcon />
+        <input type="search" value={searchText} placeholder="Søk havn eller kommune" aria-label="Søk i lokal havnekatalog"
+          autoComplete="off" onChange={(event) => workspace.setSearchText(event.currentTarget.value)} />
+        {searchText !== '' && (
+          <button type="button" className="icon-button" aria-label="Tøm søk" onClick={() => workspace.setSearchText('')}>
+            <CrossIcon />
+          </button>
+        )}
+      </div>
+
+      <div className="filter-buttons">
+        <button type="button" className="filter-button" aria-pressed={!favoritesOnly} onClick={() => workspace.setFavoritesOnly(false)}>
+          Alle havner
+        </button>
+        <button type="button" className="filter-button" aria-pressed={favoritesOnly} onClick={() => workspace.setFavoritesOnly(true)}>
+          <StarIcon filled={favoritesOnly} />
+          Favoritter{favouriteCount > 0 && ` ${favouriteCount}`}
+        </button>
+      </div>
+
+      {selectedHarbor !== null && (
+        <HarborDetailCard place={selectedHarbor} favorite={favoriteIds.has(selectedHarbor.id)}
+          onClose={() => workspace.setSelectedHarbour(null)} onToggleFavorite={() => toggleFavorite(selectedHarbor)} />
+      )}
+
+      <p className="list-line">
+        <span>{matchCount.format(matches.count)} treff</span>
+        <span className="list-line-aside">Lokal katalog</span>
+      </p>
+      <ul className="card-list harbor-list">
+        {matches.shown.map((place) => (
+          <li key={place.id} className={place.id === selectedHarbor?.id ? 'harbor-item selected' : 'harbor-item'}>
+            <button type="button" className="card-button" aria-current={place.id === selectedHarbor?.id ? 'true' : undefined}
+              onClick={() => workspace.setSelectedHarbour(place)}>
+              <AnchorIcon />
+              <span className="card-text">
+                <span className="card-name">{place.name}</span>
+                <span className="card-meta">{place.municipality ?? kindLabel(place.kind)}</span>
+              </span>
+              <ChevronIcon />
+            </button>
+          </li>
+        ))}
+      </ul>
+      {matches.count > HARBOR_LIST_LIMIT && <p className="muted">Viser de første 40 treffene. Søk for å snevre inn.</p>}
+      {matches.count === 0 && <p className="muted">Ingen treff. Prøv et annet navn eller fjern favorittfilteret.</p>}
+
+      <p className="provenance">{HARBOUR_DATASET.coverageNote}</p>
+      <ClosingNote>
+        OpenStreetMap · ODbL. Opplysninger kan være utdaterte. Tilgang, priser og ledig plass må avklares med havna.
+      </ClosingNote>
+    </div>
+  );
 }

@@ -1,7 +1,101 @@
-import { PanelTitle } from './PanelTitle';
+import './panels.css';
+import { PLATFORM_NAME } from '../platform';
+import { formatPackSize } from '../packs/formatPackSize';
+import { importChartPack } from '../packs/importChartPack';
+import { useWorkspace } from '../workspace/WorkspaceContext';
+import { ClosingNote } from './ClosingNote';
+import { PanelHeading } from './PanelHeading';
+import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from './panelIcons';
 
-// The side panel's content for this tab: the overview card, the imported chart packs and their import. It reads and
-// changes the workspace through useWorkspace().
+// Outside the component: an import goes on when the user changes tabs, and one started from an
+// earlier instance of the panel still blocks a second one.
+const importRunning = { current: false };
+
+function ShownState({ shown }: { shown: boolean }) {
+  return (
+    <span className="card-state">
+      {shown ? 'Vises i kartet' : 'Trykk for å åpne'}
+      {shown ? <CheckIcon /> : <ChevronIcon />}
+    </span>
+  );
+}
+
+/** The built-in overview map and the imported chart packs; import of a new one. */
 export function PacksPanel() {
-  return <PanelTitle kicker="Klart med en gang" title="Lagrede kart" />;
+  const workspace = useWorkspace();
+  const { packs, selectedPackId, selectPack: onSelectPack, importing, insideHost } = workspace;
+  const onImport = () => void importChartPack(workspace, importRunning);
+  const overviewShown = selectedPackId === null;
+  return (
+    <div className="panel-content packs-panel">
+      <PanelHeading kicker="Klart med en gang" title="Lagrede kart">
+        Oversiktskartet følger med appen og åpnes automatisk. Du trenger ikke å sette opp noe.
+      </PanelHeading>
+
+      <button type="button" className={overviewShown ? 'pack-card selected' : 'pack-card'} aria-current={overviewShown ? 'true' : undefined}
+        onClick={() => onSelectPack(null)}>
+        <span className="pack-art"><MapIcon /></span>
+        <span className="card-text">
+          <span className="card-name">Innebygd oversiktskart</span>
+          <span className="card-meta">Norden og verden · uten nett</span>
+        </span>
+        <ShownState shown={overviewShown} />
+      </button>
+      <p className="muted">
+        Viser land og kystlinje, med større detaljgrad i Norden. Dette er et oversiktskart, uten sjødybder, sjøkartdetaljer eller lokale hindringer.
+      </p>
+
+      {packs.length > 0 && (
+        <>
+          <p className="list-line">
+            <span>
+              {packs.length} {packs.length === 1 ? 'annet lagret kart' : 'andre lagrede kart'}
+            </span>
+            <span className="list-line-aside">På denne PC-en</span>
+          </p>
+          <ul className="card-list">
+            {packs.map((pack) => {
+              const shown = pack.id === selectedPackId;
+              return (
+                <li key={pack.id}>
+                  <button type="button" className={shown ? 'pack-card selected' : 'pack-card'} aria-current={shown ? 'true' : undefined}
+                    onClick={() => onSelectPack(pack.id)}>
+                    <span className="pack-art">
+                      <MapIcon />
+                      <span className="pack-format">{pack.format.toUpperCase()}</span>
+                    </span>
+                    <span className="card-text">
+                      <span className="card-name">{pack.name}</span>
+                      <span className="card-meta">
+                        {formatPackSize(pack.bytes)} · zoom {pack.minZoom}–{pack.maxZoom}
+                      </span>
+                    </span>
+                    <ShownState shown={shown} />
+                  </button>
+                </li>
+              );
+            })}
+          </ul>
+        </>
+      )}
+
+      <details className="more-options">
+        <summary>Flere valg</summary>
+        <div className="more-options-body">
+          <button type="button" className="secondary-button" disabled={importing} onClick={onImport}>
+            <FolderIcon />
+            {importing ? 'Kontrollerer kartfilen…' : 'Importer kartfil (MBTiles)'}
+          </button>
+          <p className="muted">
+            For deg som allerede har en kartfil med PNG- eller JPEG-fliser og rett til å bruke den. Egne kartfiler oppdateres ikke automatisk.
+          </p>
+          {!insideHost && <p className="muted">{`Kartfiler importeres i den installerte ${PLATFORM_NAME}-appen.`}</p>}
+        </div>
+      </details>
+
+      <ClosingNote>
+        De detaljerte sjøkartene i hele Skarvel trenger nettilkobling. Det innebygde oversiktskartet er alltid tilgjengelig her.
+      </ClosingNote>
+    </div>
+  );
 }

@@ -1,12 +1,13 @@
 import { LocateIcon } from '../icons';
+import { usePositionFix } from '../position/usePositionFix';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 
-// The top bar's device-position button; the measuring of a fix is filled in with the position
-// feature (through setPositionFix and setLocating of the workspace).
+/** The top bar's device-position button: one measurement on request; the map draws the fix. */
 export function PositionButton() {
   const { locating } = useWorkspace();
+  const locate = usePositionFix();
   return (
-    <button type="button" className="secondary-button" disabled={locating}>
+    <button type="button" className="secondary-button" disabled={locating} onClick={locate}>
       <LocateIcon />
       {locating ? 'Henter posisjon…' : 'Enhetens posisjon'}
     </button>

@@ -1,0 +1,114 @@
+// The routes panel in Chromium: a handheld GPS log imported, listed, measured, drawn with its S
+// and M markers, exported with the same points, and removed; export through the program's save
+// command inside the host.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { GPX_FIXTURE, openBrowser, openWorkspace, selectTab, servePage, standInHost, trackPoints } from "./panels_support.mjs";
+
+const fixtureText = readFileSync(GPX_FIXTURE, "utf8");
+const fixturePoints = trackPoints(fixtureText);
+const ROUTE_NAME = "Hvaler 2025-07-12";
+
+function distanceNm(points) {
+  const radius = 6371008.8 / 1852;
+  const rad = (degrees) => (degrees * Math.PI) / 180;
+  let total = 0;
+  for (let i = 1; i < points.length; i += 1) {
+    const [lat1, lon1] = points[i - 1];
+    const [lat2, lon2] = points[i];
+    const a = Math.sin(rad(lat2 - lat1) / 2) ** 2 + Math.cos(rad(lat1)) * Math.cos(rad(lat2)) * Math.sin(rad(lon2 - lon1) / 2) ** 2;
+    total += 2 * radius * Math.atan2(Math.sqrt(a), Math.sqrt(1 - a));
+  }
+  return new Intl.NumberFormat("nb-NO", { maximumFractionDigits: 2 }).format(total);
+}
+
+describe("routes panel", () => {
+  let browser;
+  let served;
+  before(async () => {
+    browser = await openBrowser();
+    served = await servePage();
+  });
+  after(async () => {
+    await browser?.close();
+    served?.server.close();
+  });
+
+  it("imports a GPS log, shows it measured and drawn, exports the same points and removes it", async () => {
+    const { page, errors } = await openWorkspace(browser, served.url);
+    await selectTab(page, "Mine ruter");
+    const panel = page.getByRole("complementary", { name: "Mine ruter" });
+    await panel.getByText("Din neste tur starter her.").waitFor();
+
+    await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
+    const notice = page.locator(".notice");
+    await notice.getByText("GPX-ruten er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    assert.match(await notice.innerText(), /3 sporstrekninger som møttes, er slått sammen til én rute\. 4 veipunkter i filen er ikke tatt med\./);
+
+    assert.equal(fixturePoints.length, 37);
+    const distance = distanceNm(fixturePoints);
+    await panel.getByText("1 lagret rute").waitFor();
+    await panel.getByRole("button", { name: `${ROUTE_NAME} ${distance} nm · 37 punkter` }).waitFor();
+    const details = panel.locator(".route-details");
+    assert.equal(await details.getByRole("heading").innerText(), ROUTE_NAME);
+    assert.match(await details.innerText(), new RegExp(`${distance}\\s*nm`));
+    assert.match(await details.innerText(), /Ved 6 knop/);
+
+    const endpoints = page.locator(".route-endpoint");
+    await endpoints.first().waitFor();
+    assert.deepEqual((await endpoints.allInnerTexts()).map((text) => text.trim()).sort(), ["M", "S"]);
+
+    const card = panel.locator(".route-card", { hasText: ROUTE_NAME });
+    await card.getByText("Flere valg").click();
+    const [download] = await Promise.all([page.waitForEvent("download"), card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click()]);
+    assert.equal(download.suggestedFilename(), `${ROUTE_NAME}.gpx`);
+    const exported = readFileSync(await download.path(), "utf8");
+    assert.ok(exported.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1">\n'));
+    assert.deepEqual(trackPoints(exported), fixturePoints);
+
+    await card.getByRole("button", { name: `Fjern ${ROUTE_NAME}` }).click();
+    await card.getByText("Fjerne denne ruten fra PC-en?").waitFor();
+    await card.getByRole("button", { name: "Fjern rute" }).click();
+    await notice.getByText("Ruten er fjernet fra denne PC-en.").waitFor();
+    await panel.getByText("Din neste tur starter her.").waitFor();
+    assert.deepEqual(errors, []);
+  });
+
+  it("tells what is wrong with a file it refuses and keeps the library", async () => {
+    const { page } = await openWorkspace(browser, served.url);
+    await selectTab(page, "Mine ruter");
+    const cases = [
+      ["doctype.gpx", `<?xml version="1.0"?><!DOCTYPE gpx [<!ENTITY x "y">]><gpx/>`, "GPX-filer med eksterne dokumentdefinisjoner støttes ikke."],
+      ["komma.gpx", `<gpx><trk><trkseg><trkpt lat="59,9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg></trk></gpx>`, "GPX-filen inneholder ugyldige koordinater."],
+      ["glipp.gpx", `<gpx><trk><trkseg><trkpt lat="59.9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg><trkseg><trkpt lat="59.79" lon="10"/><trkpt lat="59.7" lon="10"/></trkseg></trk></gpx>`, "GPX-filen har adskilte sporstrekninger. Importer én sammenhengende strekning som rute."],
+    ];
+    for (const [name, text, message] of cases) {
+      await page.getByLabel("Velg GPX-fil").setInputFiles({ name, mimeType: "application/gpx+xml", buffer: Buffer.from(text) });
+      await page.locator(".notice").getByText(message, { exact: true }).waitFor();
+    }
+    await page.getByText("Din neste tur starter her.").waitFor();
+    const stored = await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1"));
+    assert.ok(stored === null || JSON.parse(stored).routes.length === 0);
+  });
+
+  it("exports through the program's save command inside the host, and a cancel shows nothing", async () => {
+    const host = standInHost({ save_gpx: "(args) => { window.__saveAnswers ??= [true, false]; return window.__saveAnswers.shift(); }" });
+    const { page } = await openWorkspace(browser, served.url, { initScript: host });
+    await selectTab(page, "Mine ruter");
+    await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
+    const card = page.locator(".route-card", { hasText: ROUTE_NAME });
+    await card.getByText("Flere valg").click();
+    await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
+    await page.locator(".notice").getByText("GPX-filen er eksportert til stedet du valgte.").waitFor();
+    const saves = await page.evaluate(() => window.__hostCalls.filter((call) => call.command === "save_gpx"));
+    assert.equal(saves.length, 1);
+    assert.equal(saves[0].args.name, `${ROUTE_NAME}.gpx`);
+    assert.deepEqual(trackPoints(saves[0].args.content), fixturePoints);
+
+    await page.locator(".notice").getByRole("button", { name: "Lukk melding" }).click();
+    await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
+    await page.waitForFunction(() => window.__hostCalls.filter((call) => call.command === "save_gpx").length === 2);
+    assert.equal(await page.locator(".notice").count(), 0);
+  });
+});

@@ -1,0 +1,130 @@
+// The smaller panels in Chromium: the boat form across a reload, chart packs with a running
+// import, the diagnostics copy when the clipboard refuses, and an accessibility scan of every
+// panel and the about dialog.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { openBrowser, openWorkspace, selectTab, seriousViolations, servePage, standInHost } from "./panels_support.mjs";
+
+const PACKS = [
+  { id: "0b5c3f4e-1d2a-4c1b-9a51-0c8c2f7d9e10", name: "Oslofjorden indre", bounds: [10.4, 59.6, 10.9, 59.95], minZoom: 8, maxZoom: 14, format: "png", bytes: 1500000000, importedAt: 1765000000000, attribution: "Testkart" },
+  { id: "7a1d2e3f-4b5c-4d6e-8f70-8192a3b4c5d6", name: "Hvaler", bounds: [10.8, 59.0, 11.1, 59.2], minZoom: 9, maxZoom: 15, format: "jpg", bytes: 2048000, importedAt: 1765000001000, attribution: null },
+];
+
+const DIAGNOSTICS = {
+  version: "0.1.0-beta.5",
+  platform: "linux",
+  status: { mode: "offline", reason: "unreachable" },
+  events: [
+    { elapsedMs: 0, phase: "boot" },
+    { elapsedMs: 1834, phase: "probe_finished", outcome: "http_error", httpStatus: 99 },
+    { elapsedMs: 1900, phase: "sleep" },
+  ],
+};
+
+const EXPECTED_DIAGNOSTICS_TEXT = JSON.stringify(
+  {
+    schemaVersion: 1,
+    frontendVersion: "0.1.0-beta.5",
+    version: "0.1.0-beta.5",
+    platform: "linux",
+    status: { mode: "offline", reason: "unreachable" },
+    events: [{ elapsedMs: 0, phase: "boot" }, { elapsedMs: 1834, phase: "probe_finished", outcome: "http_error" }],
+  },
+  null,
+  2,
+);
+
+describe("smaller panels", () => {
+  let browser;
+  let served;
+  before(async () => {
+    browser = await openBrowser();
+    served = await servePage();
+  });
+  after(async () => {
+    await browser?.close();
+    served?.server.close();
+  });
+
+  it("saves the boat profile after refusing a bad entry, and reads it back after a reload", async () => {
+    const { page } = await openWorkspace(browser, served.url);
+    await selectTab(page, "Min båt");
+    const panel = page.getByRole("complementary", { name: "Båtprofil" });
+    await panel.getByLabel("Båtnavn").fill("Måke");
+    await panel.getByLabel("Marsjfart").fill("7,5");
+    await panel.getByLabel("Bredde").fill("0");
+    await panel.getByRole("button", { name: "Lagre båtprofil" }).click();
+    assert.equal(await panel.getByRole("alert").innerText(), "Bredde må være større enn 0 og høyst 50 meter.");
+    await panel.getByLabel("Bredde").fill("3,2");
+    assert.equal(await panel.getByRole("alert").count(), 0);
+    await panel.getByRole("button", { name: "Lagre båtprofil" }).click();
+    await panel.getByRole("button", { name: "Båtprofil lagret" }).waitFor();
+    await page.locator(".notice").getByText("Båtprofilen er lagret lokalt.").waitFor();
+
+    await page.reload();
+    await selectTab(page, "Min båt");
+    const reloaded = page.getByRole("complementary", { name: "Båtprofil" });
+    await reloaded.getByText("7,5 knop marsjfart").waitFor();
+    assert.equal(await reloaded.getByLabel("Båtnavn").inputValue(), "Måke");
+    assert.equal(await reloaded.getByLabel("Marsjfart").inputValue(), "7.5");
+    assert.equal(await reloaded.getByLabel("Bredde").inputValue(), "3.2");
+    assert.equal(await reloaded.getByLabel("Dypgående").inputValue(), "");
+  });
+
+  it("lists packs with their sizes and keeps the page usable while an import runs", async () => {
+    const host = standInHost({
+      list_packs: `() => window.__packs ?? ${JSON.stringify([PACKS[0]])}`,
+      import_pack: `() => new Promise((resolve) => { window.__finishImport = () => { window.__packs = ${JSON.stringify(PACKS)}; resolve(${JSON.stringify(PACKS[1])}); }; })`,
+    });
+    const { page } = await openWorkspace(browser, served.url, { initScript: host });
+    await selectTab(page, "Lagrede kart");
+    const panel = page.getByRole("complementary", { name: "Lagrede kart" });
+    await panel.getByText("1 annet lagret kart").waitFor();
+    await panel.getByText("1,5 GB · zoom 8–14").waitFor();
+
+    await panel.getByText("Flere valg").click();
+    await panel.getByRole("button", { name: "Importer kartfil (MBTiles)" }).click();
+    const running = panel.getByRole("button", { name: "Kontrollerer kartfilen…" });
+    await running.waitFor();
+    assert.equal(await running.isDisabled(), true);
+    await selectTab(page, "Havner");
+    await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
+
+    await page.evaluate(() => window.__finishImport());
+    await page.locator(".notice").getByText("Hvaler er lagret lokalt og klar uten nett.").waitFor();
+    const packs = page.getByRole("complementary", { name: "Lagrede kart" });
+    await packs.getByText("2 andre lagrede kart").waitFor();
+    await packs.getByText("2,05 MB · zoom 9–15").waitFor();
+    await packs.getByRole("button", { name: /Hvaler.*Vises i kartet/ }).waitFor();
+  });
+
+  it("shows the diagnostics selected in a text area when the clipboard refuses", async () => {
+    const host = standInHost({ startup_diagnostics: `() => (${JSON.stringify(DIAGNOSTICS)})` });
+    const refuseClipboard = `Object.defineProperty(navigator, "clipboard", { value: { writeText: () => Promise.reject(new DOMException("no", "NotAllowedError")) } });`;
+    const { page } = await openWorkspace(browser, served.url, { initScript: `${host}\n${refuseClipboard}` });
+    await page.getByRole("button", { name: "Om Skarvel og hjelp" }).first().click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByRole("button", { name: "Kopier feilsøkingsinfo" }).click();
+    await dialog.getByText("Automatisk kopiering er ikke tilgjengelig. Kopier den markerte teksten med Ctrl+C.").waitFor();
+    const text = dialog.getByRole("textbox", { name: "Feilsøkingsinformasjon" });
+    assert.equal(await text.inputValue(), EXPECTED_DIAGNOSTICS_TEXT);
+    const selection = await text.evaluate((area) => [document.activeElement === area, area.selectionStart, area.selectionEnd, area.value.length]);
+    assert.deepEqual(selection, [true, 0, EXPECTED_DIAGNOSTICS_TEXT.length, EXPECTED_DIAGNOSTICS_TEXT.length]);
+  });
+
+  it("has no serious or critical accessibility violations in any panel or the about dialog", async () => {
+    const host = standInHost({ list_packs: `() => ${JSON.stringify(PACKS)}` });
+    const { page } = await openWorkspace(browser, served.url, { initScript: host });
+    const found = {};
+    for (const tab of ["Lagrede kart", "Mine ruter", "Havner", "Min båt"]) {
+      await selectTab(page, tab);
+      await page.locator(".panel-content").first().waitFor();
+      if (tab === "Havner") await page.locator(".harbor-list button").first().click();
+      found[tab] = await seriousViolations(page);
+    }
+    await page.getByRole("button", { name: "Om Skarvel og hjelp" }).first().click();
+    await page.getByRole("dialog").waitFor();
+    found.about = await seriousViolations(page);
+    assert.deepEqual(found, { "Lagrede kart": [], "Mine ruter": [], Havner: [], "Min båt": [], about: [] });
+  });
+});

@@ -1,0 +1,192 @@
+// The overview map: basemap and labels, the chart-pack layer's reads, failures and coverage, and
+// the order of view changes.
+import assert from "node:assert/strict";
+import { after, afterEach, before, describe, it } from "node:test";
+import { WorkspaceBrowser } from "./workspacePage.mjs";
+
+// A 1 × 1 PNG, enough for an image that decodes.
+const PNG = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+const READ_FAILED = "Kartpakken kunne ikke leses. GPX-rutene dine er fortsatt tilgjengelige.";
+const IMAGE_FAILED = "En kartflis kunne ikke vises. Prøv en annen kartpakke.";
+
+function pack(fields = {}) {
+  return {
+    id: "9f1c2d3e-0000-4000-8000-000000000001",
+    name: "Vestlandet",
+    bounds: [4, 58, 12, 64],
+    minZoom: 3,
+    maxZoom: 12,
+    format: "png",
+    bytes: 2048000,
+    importedAt: 1700000000000,
+    attribution: "© Kartverket",
+    ...fields,
+  };
+}
+
+/** A host with one pack whose `read_tile` is the given function source. */
+function hostWithPack(readTile, { packFields = {}, snapshot = "null" } = {}) {
+  return `{
+    launcher_status: () => ({ mode: 'offline', reason: 'manual' }),
+    list_packs: () => [${JSON.stringify(pack(packFields))}],
+    get_offline_snapshot: () => (${snapshot}),
+    read_tile: ${readTile},
+  }`;
+}
+
+let browser;
+before(async () => {
+  browser = await WorkspaceBrowser.start();
+});
+afterEach(async () => browser.closePages());
+after(async () => browser.close());
+
+const coverage = (page) => page.locator(".map-workspace").getAttribute("data-coverage");
+const waitForCoverage = (page, state) =>
+  page.waitForFunction((wanted) => document.querySelector(".map-workspace")?.dataset.coverage === wanted, state);
+
+async function zoomInTimes(page, times) {
+  for (let step = 0; step < times; step += 1) {
+    await page.getByRole("button", { name: "Zoom inn" }).click();
+    await page.waitForTimeout(350);
+  }
+}
+
+describe("overview", () => {
+  it("draws the land on canvas in its own pane and shows the country labels up to zoom 7", async () => {
+    const page = await browser.open();
+    const land = await page.evaluate(() => {
+      const canvas = document.querySelector(".leaflet-offlineOverview-pane canvas");
+      const pane = document.querySelector(".leaflet-offlineOverview-pane");
+      const context = canvas.getContext("2d");
+      const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+      let landPixels = 0;
+      for (let index = 0; index < data.length; index += 4) {
+        if (data[index] === 0xe4 && data[index + 1] === 0xe8 && data[index + 2] === 0xd7) landPixels += 1;
+      }
+      return { landPixels, zIndex: getComputedStyle(pane).zIndex, pointerEvents: getComputedStyle(pane).pointerEvents };
+    });
+    assert.ok(land.landPixels > 10000, `${land.landPixels} land pixels`);
+    assert.deepEqual([land.zIndex, land.pointerEvents], ["150", "none"]);
+
+    const labels = page.locator(".overview-country");
+    assert.deepEqual(await labels.allTextContents(), ["Norge", "Sverige", "Finland", "Danmark", "Svalbard"]);
+    await page.getByText("Zoom inn for å se havnene i kartet").waitFor();
+    await zoomInTimes(page, 3);
+    assert.equal(await labels.count(), 5, "labels at zoom 7");
+    await zoomInTimes(page, 1);
+    assert.equal(await labels.count(), 0, "labels at zoom 7.5");
+    await zoomInTimes(page, 1);
+    assert.equal(await page.getByText("Zoom inn for å se havnene i kartet").count(), 0, "no hint at zoom 8");
+    assert.equal(await page.locator(".map-attribution").textContent(), "Oversiktskart · viser ikke dybder eller lokale hindringerMade with Natural Earth");
+    assert.equal((await page.locator(".leaflet-control-scale-line").count()), 1);
+  });
+
+  it("shows a snapshot's route with S and M, but ends at the snapshot's viewport", async () => {
+    const snapshot = JSON.stringify({
+      viewport: { lat: 40, lng: -40, zoom: 9 },
+      route: { id: "r", name: "Bergen–Florø", points: [{ lat: 60.39, lng: 5.32 }, { lat: 61.6, lng: 5.03 }] },
+    });
+    const page = await browser.open({ host: `{ launcher_status: () => ({ mode: 'offline', reason: 'manual' }), get_offline_snapshot: () => (${snapshot}) }` });
+    await page.locator(".route-endpoint").first().waitFor({ state: "attached" });
+    assert.deepEqual(await page.locator(".route-endpoint").allTextContents(), ["S", "M"]);
+    assert.equal(await page.locator(".top-bar-title").textContent(), "Bergen–Florø");
+    assert.equal(await page.locator(".top-bar-subtitle").textContent(), "Rute fra sjøkartet");
+    const mapBox = await page.locator(".overview-map").boundingBox();
+    const start = await page.locator(".route-endpoint").first().boundingBox();
+    assert.ok(start.x > mapBox.x + mapBox.width || start.x + start.width < mapBox.x || start.y > mapBox.y + mapBox.height || start.y + start.height < mapBox.y, "the route lies outside the shown viewport");
+
+    await page.getByRole("button", { name: "Vis hele GPX-ruten" }).click();
+    await page.waitForTimeout(600);
+    const fitted = await page.locator(".route-endpoint").first().boundingBox();
+    assert.ok(fitted.x >= mapBox.x && fitted.x <= mapBox.x + mapBox.width, "the route fit brings it back");
+  });
+});
+
+describe("chart-pack layer", () => {
+  it("draws decoded tiles, at most six reads at a time, with the pack's name and attribution", async () => {
+    const page = await browser.open({
+      host: hostWithPack(`(args) => {
+        window.__inFlight = (window.__inFlight ?? 0) + 1;
+        window.__maxInFlight = Math.max(window.__maxInFlight ?? 0, window.__inFlight);
+        return new Promise((resolve) => setTimeout(() => {
+          window.__inFlight -= 1;
+          resolve({ mime: 'image/png', base64: '${PNG}' });
+        }, 20));
+      }`),
+    });
+    await waitForCoverage(page, "none");
+    await page.locator('img[data-local-raster="true"]').first().waitFor({ state: "attached" });
+    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile"));
+    assert.ok(reads.length > 6, `${reads.length} reads`);
+    assert.equal(await page.evaluate(() => window.__maxInFlight), 6);
+    assert.deepEqual(Object.keys(reads[0].args).sort(), ["packId", "x", "y", "z"]);
+    assert.equal(reads[0].args.packId, pack().id);
+    assert.equal(await page.locator(".map-corner-label").textContent(), "Vestlandet");
+    assert.equal(await page.locator(".map-attribution").textContent(), "Kun oversikt og planlegging© Kartverket");
+    assert.equal(await page.locator(".map-workspace").getAttribute("class"), "map-workspace has-overview has-map-pack");
+    assert.equal(await page.locator(".notice").count(), 0);
+  });
+
+  it("reports ten and more failing reads with exactly one notice", async () => {
+    const page = await browser.open({
+      host: hostWithPack(`() => { throw 'Kartpakken finnes ikke.'; }`, { packFields: { bounds: [-30, 40, 50, 80] } }),
+    });
+    await page.waitForFunction(() => window.__calls.filter((call) => call.command === "read_tile").length >= 10);
+    await page.waitForTimeout(300);
+    assert.equal(await page.locator(".notice").count(), 1);
+    assert.equal(await page.locator(".notice-text").textContent(), READ_FAILED);
+  });
+
+  for (const [what, answer, text] of [
+    ["mime image/webp", `{ mime: 'image/webp', base64: '${PNG}' }`, READ_FAILED],
+    ["Base64 with a space", `{ mime: 'image/png', base64: 'iVBO Rw0K' }`, READ_FAILED],
+    ["an empty Base64 string", `{ mime: 'image/png', base64: '' }`, IMAGE_FAILED],
+  ]) {
+    it(`a tile result with ${what} reports "${text.slice(0, 30)}…"`, async () => {
+      const page = await browser.open({ host: hostWithPack(`() => (${answer})`) });
+      await page.locator(".notice").waitFor();
+      assert.equal(await page.locator(".notice-text").textContent(), text);
+    });
+  }
+
+  it('gives coverage "empty" when the pack holds no tile in the view', async () => {
+    const page = await browser.open({ host: hostWithPack(`() => null`) });
+    await waitForCoverage(page, "empty");
+    assert.ok((await page.locator("img.empty-local-tile").count()) > 0);
+    assert.equal(await page.locator(".map-corner-label").textContent(), "Oversiktskart uten nettIkke sjøkart");
+    assert.equal(await page.locator(".coverage-box").isVisible(), true);
+    assert.ok((await page.locator(".map-attribution").textContent()).endsWith("Made with Natural Earth"));
+    assert.equal(await page.locator(".notice").count(), 0);
+  });
+
+  it('gives coverage "outside" when the snapshot moves the view away, and the coverage box brings it back', async () => {
+    const page = await browser.open({
+      host: hostWithPack(`() => ({ mime: 'image/png', base64: '${PNG}' })`, { snapshot: "{ viewport: { lat: 40, lng: -60, zoom: 6 } }" }),
+    });
+    await waitForCoverage(page, "outside");
+    assert.equal(await page.locator(".coverage-box").isVisible(), true);
+    assert.equal(await page.locator(".map-corner-label").textContent(), "Oversiktskart uten nettIkke sjøkart");
+    assert.equal(await page.locator(".map-attribution").textContent(), "Oversiktskart · viser ikke dybder eller lokale hindringerMade with Natural Earth");
+    await page.getByRole("button", { name: "Vis det lagrede kartområdet" }).click();
+    await waitForCoverage(page, "none");
+  });
+
+  it('gives coverage "zoom" above the pack\'s maxZoom', async () => {
+    const page = await browser.open({ host: hostWithPack(`() => ({ mime: 'image/png', base64: '${PNG}' })`, { packFields: { maxZoom: 6 } }) });
+    await waitForCoverage(page, "none");
+    await zoomInTimes(page, 2);
+    await waitForCoverage(page, "zoom");
+    assert.equal(await page.locator(".coverage-box").isVisible(), true);
+    assert.equal(await coverage(page), "zoom");
+  });
+
+  it("moves a pack whose minZoom is 10 into view at zoom 10 or more", async () => {
+    const page = await browser.open({
+      host: hostWithPack(`() => null`, { packFields: { minZoom: 10, maxZoom: 14, bounds: [5.2, 60.3, 5.4, 60.45] } }),
+    });
+    await waitForCoverage(page, "empty");
+    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile"));
+    assert.ok(reads.every((read) => read.args.z >= 10), "every read at zoom 10 or more");
+  });
+});

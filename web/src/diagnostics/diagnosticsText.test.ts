@@ -1,0 +1,87 @@
+import { describe, expect, it } from 'vitest';
+import { diagnosticsText, validateDiagnostics } from './diagnosticsText';
+
+const base = {
+  version: '0.1.0-beta.5',
+  platform: 'linux',
+  status: { mode: 'offline', reason: 'load_failed' },
+  events: [{ elapsedMs: 0, phase: 'boot' }],
+};
+
+describe('diagnostics validation', () => {
+  it.each([
+    ['not an object', [], false],
+    ['platform "android"', { ...base, platform: 'android' }, false],
+    ['version without patch', { ...base, version: '0.1' }, false],
+    ['version with a long suffix', { ...base, version: `1.2.3-${'a'.repeat(41)}` }, false],
+    ['version with a build suffix', { ...base, version: '10.20.30+build.7' }, true],
+    ['unknown mode', { ...base, status: { mode: 'paused', reason: null } }, false],
+    ['unknown reason', { ...base, status: { mode: 'offline', reason: 'timeout' } }, false],
+    ['missing reason', { ...base, status: { mode: 'offline' } }, false],
+    ['null reason', { ...base, status: { mode: 'online', reason: null } }, true],
+    ['events not an array', { ...base, events: {} }, false],
+  ])('%s accepted: %s', (_case, answer, accepted) => {
+    expect(validateDiagnostics(answer) !== null).toBe(accepted);
+  });
+
+  it('looks at the first 64 of 100 events and drops bad ones silently', () => {
+    const events = Array.from({ length: 100 }, (_, i) => ({ elapsedMs: i, phase: i === 3 ? 'sleep' : 'probe_started' }));
+    const kept = validateDiagnostics({ ...base, events })!.events;
+    expect(kept).toHaveLength(63);
+    expect(kept.at(-1)!.elapsedMs).toBe(63);
+    expect(kept.some((event) => event.elapsedMs === 3)).toBe(false);
+  });
+
+  it.each([
+    [{ elapsedMs: 5, phase: 'probe_finished', outcome: 'http_error', httpStatus: 99 }, { elapsedMs: 5, phase: 'probe_finished', outcome: 'http_error' }],
+    [{ elapsedMs: 5, phase: 'probe_finished', outcome: 'nope', httpStatus: 503 }, { elapsedMs: 5, phase: 'probe_finished', httpStatus: 503 }],
+    [{ phase: 'navigation_finished', webErrorStatus: -2147483648, elapsedMs: 9 }, { elapsedMs: 9, phase: 'navigation_finished', webErrorStatus: -2147483648 }],
+    [{ elapsedMs: 9, phase: 'navigation_finished', webErrorStatus: 2147483648 }, { elapsedMs: 9, phase: 'navigation_finished' }],
+    [{ elapsedMs: 1.5, phase: 'boot' }, null],
+    [{ elapsedMs: -1, phase: 'boot' }, null],
+    [{ elapsedMs: 9007199254740992, phase: 'boot' }, null],
+    [{ elapsedMs: 9007199254740991, phase: 'boot', extra: 1 }, { elapsedMs: 9007199254740991, phase: 'boot' }],
+    ['boot', null],
+  ])('event %o is kept as %o', (event, kept) => {
+    const events = validateDiagnostics({ ...base, events: [event] })!.events;
+    expect(events).toEqual(kept === null ? [] : [kept]);
+  });
+});
+
+describe('diagnostics text', () => {
+  it('is indented JSON with fields in their fixed order and no final line break', () => {
+    const diagnostics = validateDiagnostics({
+      events: [{ outcome: 'reachable', phase: 'probe_finished', httpStatus: 200, elapsedMs: 1834 }],
+      status: { reason: null, mode: 'online' },
+      platform: 'linux',
+      version: '0.1.0-beta.5',
+      extra: 'dropped',
+    })!;
+    expect(diagnosticsText(diagnostics)).toBe(
+      [
+        '{',
+        '  "schemaVersion": 1,',
+        '  "frontendVersion": "0.1.0-beta.5",',
+        '  "version": "0.1.0-beta.5",',
+        '  "platform": "linux",',
+        '  "status": {',
+        '    "mode": "online",',
+        '    "reason": null',
+        '  },',
+        '  "events": [',
+        '    {',
+        '      "elapsedMs": 1834,',
+        '      "phase": "probe_finished",',
+        '      "outcome": "reachable",',
+        '      "httpStatus": 200',
+        '    }',
+        '  ]',
+        '}',
+      ].join('\n'),
+    );
+  });
+
+  it('writes an empty event list as []', () => {
+    expect(diagnosticsText(validateDiagnostics({ ...base, events: [] })!)).toContain('"events": []\n}');
+  });
+});

@@ -1,0 +1,90 @@
+// The start-up diagnostics as the user copies them: the native answer checked against fixed sets,
+// then written as indented JSON.
+
+import { PAGE_VERSION } from '../platform';
+
+const MODES = ['starting', 'loading', 'online', 'offline'];
+const REASONS = ['startup', 'manual', 'unreachable', 'load_failed', 'connection_lost'];
+const PLATFORMS = ['windows', 'macos', 'linux'];
+const PHASES = [
+  'boot', 'online_requested', 'retry_requested', 'probe_started', 'probe_finished', 'online_creating',
+  'handlers_installed', 'handler_install_failed', 'window_create_failed', 'navigation_queued',
+  'navigation_started', 'navigation_finished', 'online_shown', 'offline_shown', 'watchdog_elapsed',
+  'dispatch_full', 'dispatch_closed', 'callback_received', 'network_lost', 'network_restored',
+  'snapshot_received',
+];
+const OUTCOMES = [
+  'reachable', 'timeout', 'tls_or_connect', 'http_error', 'invalid_body', 'redirect', 'body_too_large',
+  'read_error', 'client_error', 'success', 'failed', 'cancelled', 'stale', 'busy', 'manual',
+];
+const VERSION = /^\d{1,4}\.\d{1,4}\.\d{1,4}([-+][A-Za-z0-9.-]{1,40})?$/;
+const EVENTS_LOOKED_AT = 64;
+
+export interface DiagnosticsEvent {
+  readonly elapsedMs: number;
+  readonly phase: string;
+  readonly outcome?: string;
+  readonly httpStatus?: number;
+  readonly webErrorStatus?: number;
+}
+
+export interface Diagnostics {
+  readonly version: string;
+  readonly platform: string;
+  readonly status: { readonly mode: string; readonly reason: string | null };
+  readonly events: readonly DiagnosticsEvent[];
+}
+
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function isIntegerIn(value: unknown, low: number, high: number): value is number {
+  return typeof value === 'number' && Number.isInteger(value) && value >= low && value <= high;
+}
+
+function isOneOf(value: unknown, set: readonly string[]): value is string {
+  return typeof value === 'string' && set.includes(value);
+}
+
+function keptEvent(entry: unknown): DiagnosticsEvent | null {
+  if (!isPlainObject(entry)) return null;
+  const { elapsedMs, phase, outcome, httpStatus, webErrorStatus } = entry;
+  if (!isIntegerIn(elapsedMs, 0, Number.MAX_SAFE_INTEGER) || !isOneOf(phase, PHASES)) return null;
+  return {
+    elapsedMs,
+    phase,
+    ...(isOneOf(outcome, OUTCOMES) ? { outcome } : {}),
+    ...(isIntegerIn(httpStatus, 100, 599) ? { httpStatus } : {}),
+    ...(isIntegerIn(webErrorStatus, -2147483648, 2147483647) ? { webErrorStatus } : {}),
+  };
+}
+
+/** The checked diagnostics, or null when the answer as a whole is refused. */
+export function validateDiagnostics(answer: unknown): Diagnostics | null {
+  if (!isPlainObject(answer)) return null;
+  const { version, platform, status, events } = answer;
+  if (typeof version !== 'string' || !VERSION.test(version)) return null;
+  if (!isOneOf(platform, PLATFORMS)) return null;
+  if (!isPlainObject(status) || !isOneOf(status.mode, MODES)) return null;
+  const reason = status.reason;
+  if (reason !== null && !isOneOf(reason, REASONS)) return null;
+  if (!Array.isArray(events)) return null;
+  const kept = events.slice(0, EVENTS_LOOKED_AT).map(keptEvent).filter((event) => event !== null);
+  return { version, platform, status: { mode: status.mode, reason }, events: kept };
+}
+
+export function diagnosticsText(diagnostics: Diagnostics): string {
+  return JSON.stringify(
+    {
+      schemaVersion: 1,
+      frontendVersion: PAGE_VERSION,
+      version: diagnostics.version,
+      platform: diagnostics.platform,
+      status: { mode: diagnostics.status.mode, reason: diagnostics.status.reason },
+      events: diagnostics.events,
+    },
+    null,
+    2,
+  );
+}

@@ -1,0 +1,97 @@
+import { describe, expect, it } from 'vitest';
+import { GPX_READ_MESSAGES as M, readGpx } from './readGpx';
+
+const gpx = (body: string, root = '<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">') =>
+  `<?xml version="1.0" encoding="UTF-8"?>\n${root}${body}</gpx>`;
+const trkpt = (lat: string, lon: string) => `<trkpt lat="${lat}" lon="${lon}"><ele>3</ele></trkpt>`;
+const track = (...segments: string[][]) => `<trk><name>x</name>${segments.map((s) => `<trkseg>${s.join('')}</trkseg>`).join('')}</trk>`;
+const wpts = (n: number) => Array.from({ length: n }, (_, i) => `<wpt lat="59.${i + 1}" lon="10.5"><name>W${i}</name></wpt>`).join('');
+
+// 0.5 m and 2 m north of 59.9° N 10.7° E, in degrees of latitude.
+const halfMetre = 0.5 / 111_194.9;
+const twoMetres = 2 / 111_194.9;
+
+describe('GPX reader: the messages in order', () => {
+  it.each([
+    ['blank text', '   \n ', M.emptyOrTooLarge],
+    ['text over 5000000 characters', gpx(' '.repeat(5_000_000)), M.emptyOrTooLarge],
+    ['a doctype', `<!DOCTYPE gpx>${gpx(track([trkpt('1', '1'), trkpt('2', '2')]))}`, M.externalDefinitions],
+    ['a doctype inside a comment', gpx(`<!-- <!doctype x> -->${track([trkpt('1', '1'), trkpt('2', '2')])}`), M.externalDefinitions],
+    ['an entity declaration, any case', gpx('<!-- <!eNtItY x "y"> -->'), M.externalDefinitions],
+    ['broken XML', '<gpx><trk></gpx>', M.notGpx],
+    ['another root', '<kml><trkpt lat="1" lon="1"/><trkpt lat="2" lon="2"/></kml>', M.notGpx],
+    ['one trkpt and ten wpt (no fallback)', gpx(wpts(10) + track([trkpt('59', '10')])), M.pointCount],
+    ['no points', gpx('<metadata/>'), M.pointCount],
+    ['an empty lat', gpx(track([trkpt('', '10'), trkpt('59', '10')])), M.missingCoordinates],
+    ['a lat of blanks', gpx(track([trkpt('  ', '10'), trkpt('59', '10')])), M.missingCoordinates],
+    ['no lon', gpx('<trk><trkseg><trkpt lat="59"/><trkpt lat="59" lon="1"/></trkseg></trk>'), M.missingCoordinates],
+    ['a decimal comma', gpx(track([trkpt('59,9', '10'), trkpt('59', '10')])), M.invalidCoordinates],
+    ['hexadecimal', gpx(track([trkpt('0x10', '10'), trkpt('59', '10')])), M.invalidCoordinates],
+    ['Infinity', gpx(track([trkpt('Infinity', '10'), trkpt('59', '10')])), M.invalidCoordinates],
+    ['a trailing point', gpx(track([trkpt('59.', '10'), trkpt('59', '10')])), M.invalidCoordinates],
+    ['a lat of 91', gpx(track([trkpt('91', '10'), trkpt('59', '10')])), M.invalidPosition],
+    ['a lon of -180.1', gpx(track([trkpt('59', '-180.1'), trkpt('59', '10')])), M.invalidPosition],
+    ['an exponent overflowing to infinity', gpx(track([trkpt('1e999', '10'), trkpt('59', '10')])), M.invalidPosition],
+    [
+      'segments 2 m apart',
+      gpx(track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')], [trkpt(String(59.9 + twoMetres), '10.7'), trkpt('60', '10.7')])),
+      M.separateSegments,
+    ],
+    [
+      'two tracks 2 m apart',
+      gpx(track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')]) + track([trkpt(String(59.9 + twoMetres), '10.7'), trkpt('60', '10.7')])),
+      M.separateSegments,
+    ],
+  ])('%s', (_case, text, message) => {
+    expect(() => readGpx(text)).toThrow(message);
+  });
+});
+
+describe('GPX reader: what it accepts', () => {
+  it('reads track points in any namespace, with spaces around values and signs and exponents', () => {
+    const reading = readGpx(
+      gpx(track([trkpt(' 59.9 ', '+10.5'), trkpt('-.5', '1E1'), trkpt('5e-7', '-0')]), '<g:gpx xmlns:g="urn:x">')
+        .replace('</gpx>', '</g:gpx>')
+        .replaceAll('<trk', '<g:trk')
+        .replaceAll('</trk', '</g:trk'),
+    );
+    expect(reading.points).toEqual([
+      { lat: 59.9, lng: 10.5 },
+      { lat: -0.5, lng: 10 },
+      { lat: 5e-7, lng: -0 },
+    ]);
+  });
+
+  it('joins segments and tracks whose ends are 0.5 m apart, and says so', () => {
+    const joinedLat = String(59.9 + halfMetre);
+    const reading = readGpx(
+      gpx(
+        wpts(2) +
+          track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')], [trkpt(joinedLat, '10.7'), trkpt('59.95', '10.7')]) +
+          track([trkpt('59.95', '10.7'), trkpt('60', '10.7')]),
+      ),
+    );
+    expect(reading.points.map((p) => p.lat)).toEqual([59.8, 59.9, Number(joinedLat), 59.95, 59.95, 60]);
+    expect(reading).toMatchObject({ source: 'trkpt', joinedSegments: 2, ignoredWaypoints: 2 });
+  });
+
+  it('falls back to route points, concatenating routes', () => {
+    const rte = (lats: string[]) => `<rte>${lats.map((lat) => `<rtept lat="${lat}" lon="5"/>`).join('')}</rte>`;
+    const reading = readGpx(gpx(rte(['60', '60.5']) + rte(['61'])));
+    expect(reading.points).toEqual([{ lat: 60, lng: 5 }, { lat: 60.5, lng: 5 }, { lat: 61, lng: 5 }]);
+    expect(reading.source).toBe('rtept');
+  });
+
+  it('falls back to waypoints, then ignores nothing', () => {
+    const reading = readGpx(gpx(wpts(3)));
+    expect(reading).toMatchObject({ source: 'wpt', ignoredWaypoints: 0 });
+    expect(reading.points).toHaveLength(3);
+  });
+
+  // The test DOM parses slowly; a browser takes milliseconds for these.
+  it('accepts exactly 5000 points and refuses 5001', { timeout: 60_000 }, () => {
+    const bare = (n: number) => gpx(`<trk><trkseg>${'<trkpt lat="59" lon="10"/>'.repeat(n)}</trkseg></trk>`);
+    expect(readGpx(bare(5000)).points).toHaveLength(5000);
+    expect(() => readGpx(bare(5001))).toThrow(M.pointCount);
+  });
+});

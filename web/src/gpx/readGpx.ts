@@ -1,0 +1,105 @@
+// The GPX subset the workspace reads: the points of the tracks, else of the routes, else the
+// waypoints. Names, elevations, times and everything else in the file are ignored.
+
+import { distanceMetres, INVALID_POSITION_MESSAGE, type LatLng } from '../routes/routeDistance';
+
+export const GPX_MAX_TEXT_LENGTH = 5_000_000;
+export const GPX_MIN_POINTS = 2;
+export const GPX_MAX_POINTS = 5000;
+/** Track segments whose ends lie closer than this are one stretch, recorded in pieces. */
+export const GPX_SEGMENT_JOIN_METRES = 1;
+
+export const GPX_READ_MESSAGES = {
+  emptyOrTooLarge: 'GPX-filen er tom eller for stor (maks 5 MB).',
+  externalDefinitions: 'GPX-filer med eksterne dokumentdefinisjoner støttes ikke.',
+  notGpx: 'Filen inneholder ikke gyldig GPX.',
+  pointCount: 'GPX-filen må inneholde mellom 2 og 5 000 punkter.',
+  missingCoordinates: 'Et punkt i GPX-filen mangler koordinater.',
+  invalidCoordinates: 'GPX-filen inneholder ugyldige koordinater.',
+  invalidPosition: INVALID_POSITION_MESSAGE,
+  separateSegments: 'GPX-filen har adskilte sporstrekninger. Importer én sammenhengende strekning som rute.',
+} as const;
+
+export class GpxReadError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = 'GpxReadError';
+  }
+}
+
+/** What the reader made of a file, for telling the user what was joined or left out. */
+export interface GpxReading {
+  readonly points: LatLng[];
+  /** Where the points came from: track points, route points or waypoints. */
+  readonly source: 'trkpt' | 'rtept' | 'wpt';
+  /** Track segments after the first that were joined to the one before (ends within 1 m). */
+  readonly joinedSegments: number;
+  /** Waypoints left out because the file had track or route points. */
+  readonly ignoredWaypoints: number;
+}
+
+const EXTERNAL_DEFINITION = /<!(DOCTYPE|ENTITY)/i;
+const PLAIN_DECIMAL = /^[+-]?(\d+(\.\d+)?|\.\d+)([eE][+-]?\d+)?$/;
+
+function fail(message: string): never {
+  throw new GpxReadError(message);
+}
+
+function coordinate(element: Element, name: 'lat' | 'lon'): string {
+  const value = element.getAttribute(name);
+  if (value === null || value.trim() === '') fail(GPX_READ_MESSAGES.missingCoordinates);
+  return value.trim();
+}
+
+function parseDocument(text: string): Document {
+  const parsed = new DOMParser().parseFromString(text, 'application/xml');
+  // Engines report a syntax error with a "parsererror" element in their own namespace, either as
+  // the root or inside it.
+  const root = parsed.documentElement;
+  if (root === null || root.localName !== 'gpx' || parsed.getElementsByTagNameNS('*', 'parsererror').length > 0) {
+    fail(GPX_READ_MESSAGES.notGpx);
+  }
+  return parsed;
+}
+
+function collectPoints(gpx: Document): { elements: Element[]; source: GpxReading['source'] } {
+  for (const source of ['trkpt', 'rtept', 'wpt'] as const) {
+    const elements = Array.from(gpx.getElementsByTagNameNS('*', source));
+    if (elements.length > 0) return { elements, source };
+  }
+  return { elements: [], source: 'wpt' };
+}
+
+/** Reads the points of a GPX text, or throws a `GpxReadError` with the message to show. */
+export function readGpx(text: string): GpxReading {
+  if (text.trim() === '' || text.length > GPX_MAX_TEXT_LENGTH) fail(GPX_READ_MESSAGES.emptyOrTooLarge);
+  if (EXTERNAL_DEFINITION.test(text)) fail(GPX_READ_MESSAGES.externalDefinitions);
+  const gpx = parseDocument(text);
+
+  const { elements, source } = collectPoints(gpx);
+  if (elements.length < GPX_MIN_POINTS || elements.length > GPX_MAX_POINTS) fail(GPX_READ_MESSAGES.pointCount);
+
+  const points: LatLng[] = [];
+  let joinedSegments = 0;
+  let previousParent: Element | null = null;
+  for (const element of elements) {
+    const latText = coordinate(element, 'lat');
+    const lonText = coordinate(element, 'lon');
+    if (!PLAIN_DECIMAL.test(latText) || !PLAIN_DECIMAL.test(lonText)) fail(GPX_READ_MESSAGES.invalidCoordinates);
+    const point = { lat: Number(latText), lng: Number(lonText) };
+    if (!Number.isFinite(point.lat) || !Number.isFinite(point.lng) || Math.abs(point.lat) > 90 || Math.abs(point.lng) > 180) {
+      fail(GPX_READ_MESSAGES.invalidPosition);
+    }
+    const parent = element.parentElement;
+    const previous = points[points.length - 1];
+    if (parent !== null && parent.localName === 'trkseg' && parent !== previousParent && previous !== undefined) {
+      if (distanceMetres(previous, point) > GPX_SEGMENT_JOIN_METRES) fail(GPX_READ_MESSAGES.separateSegments);
+      joinedSegments += 1;
+    }
+    previousParent = parent;
+    points.push(point);
+  }
+
+  const ignoredWaypoints = source === 'wpt' ? 0 : gpx.getElementsByTagNameNS('*', 'wpt').length;
+  return { points, source, joinedSegments, ignoredWaypoints };
+}

@@ -1,0 +1,47 @@
+import { describe, expect, it } from 'vitest';
+import type { HarbourPlace } from '../harbourPlace';
+import { HARBOR_LIST_LIMIT, matchHarbors } from './matchHarbors';
+
+function place(id: string, name: string, municipality: string | null = null): HarbourPlace {
+  return {
+    id, name, municipality, lat: 60, lng: 10, kind: 'marina', access: 'unknown', accessNote: '', services: [],
+    website: null, source: 'OpenStreetMap', sourceUrl: '', sourceUpdatedAt: '2025-06-16T11:52:05Z',
+  };
+}
+
+const places = [
+  place('osm:node/1', 'Bodø gjestehavn', 'Bodø'),
+  place('osm:node/2', 'Småbåthavn Aker Brygge', 'Oslo'),
+  place('osm:node/3', 'Kjerringøy', 'BODØ'),
+  place('osm:node/4', 'ÆRØ Marina', null),
+  place('osm:node/5', 'Tjuvholmen', 'Oslo'),
+];
+const none = new Set<string>();
+const ids = (result: ReturnType<typeof matchHarbors>) => result.shown.map((p) => p.id);
+
+describe('harbour matching', () => {
+  it.each([
+    ['  BODØ ', false, none, ['osm:node/1', 'osm:node/3']],
+    ['oslo', false, none, ['osm:node/2', 'osm:node/5']],
+    ['ærø', false, none, ['osm:node/4']],
+    ['ø marina', false, none, ['osm:node/4']],
+    ['brygge oslo', false, none, ['osm:node/2']],
+    ['', false, none, ['osm:node/1', 'osm:node/2', 'osm:node/3', 'osm:node/4', 'osm:node/5']],
+    ['', true, none, []],
+    ['', true, new Set(['osm:node/5', 'osm:node/1', 'osm:way/gone']), ['osm:node/1', 'osm:node/5']],
+    ['oslo', true, new Set(['osm:node/1', 'osm:node/5']), ['osm:node/5']],
+    ['trondheim', false, none, []],
+  ])('%j (favourites only: %s)', (query, favouritesOnly, favourites, expected) => {
+    const result = matchHarbors(places, query, favouritesOnly, favourites);
+    expect(ids(result)).toEqual(expected);
+    expect(result.count).toBe(expected.length);
+  });
+
+  it('counts every match and lists the first 40 in dataset order', () => {
+    const many = Array.from({ length: 45 }, (_, i) => place(`osm:node/${i}`, `Havn ${i}`));
+    const result = matchHarbors(many, 'havn', false, none);
+    expect(result.count).toBe(45);
+    expect(result.shown).toHaveLength(HARBOR_LIST_LIMIT);
+    expect(result.shown[39]!.id).toBe('osm:node/39');
+  });
+});

@@ -1,0 +1,44 @@
+import { formatDecimal, formatTravelTime, routeDistanceNm } from '../routes/routeDistance';
+import type { StoredRoute } from '../library/libraryDocument';
+import { NavigationIcon } from './panelIcons';
+
+export interface RouteDetailsProps {
+  readonly route: StoredRoute;
+  readonly speedKnots: number;
+}
+
+function figures(route: StoredRoute, speedKnots: number): { distance: string; time: string } {
+  try {
+    const distance = routeDistanceNm(route.points);
+    return { distance: formatDecimal(distance), time: formatTravelTime(distance, speedKnots) };
+  } catch {
+    return { distance: '—', time: '—' };
+  }
+}
+
+/** Length and time estimate of the shown route. */
+export function RouteDetails({ route, speedKnots }: RouteDetailsProps) {
+  const { distance, time } = figures(route, speedKnots);
+  return (
+    <section className="route-details" aria-labelledby="route-details-name">
+      <p className="card-label">
+        <NavigationIcon />
+        Valgt rute
+      </p>
+      <h3 id="route-details-name">{route.name}</h3>
+      <div className="route-figures">
+        <div className="figure">
+          <span className="figure-value">
+            {distance} <small>nm</small>
+          </span>
+          <span className="figure-caption">Avstand langs ruten</span>
+        </div>
+        <div className="figure">
+          <span className="figure-value">{time}</span>
+          <span className="figure-caption">Ved {formatDecimal(speedKnots)} knop</span>
+        </div>
+      </div>
+      <p className="card-note">Tid er et enkelt anslag. Ruten kontrolleres ikke mot land, dybder eller fri høyde.</p>
+    </section>
+  );
+}

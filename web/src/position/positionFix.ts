@@ -1,0 +1,30 @@
+// The device position the workspace shows: only a fresh, plausible fix, kept for 60 s.
+
+import type { PositionFix } from '../positionFix';
+
+export const FIX_LIFETIME_MS = 60_000;
+const LARGEST_CLOCK_LEAD_MS = 5_000;
+
+export interface MeasuredPosition {
+  readonly coords: { readonly latitude: number; readonly longitude: number; readonly accuracy: number };
+  readonly timestamp: number;
+}
+
+/** The fix of a geolocation answer, or null when it is stale, from the future or implausible. */
+export function acceptFix(answer: MeasuredPosition, now: number): PositionFix | null {
+  const { latitude, longitude, accuracy } = answer.coords;
+  const { timestamp } = answer;
+  const finite = [latitude, longitude, accuracy, timestamp].every(Number.isFinite);
+  if (!finite || accuracy <= 0 || Math.abs(latitude) > 90 || Math.abs(longitude) > 180) return null;
+  if (now - timestamp > FIX_LIFETIME_MS || timestamp - now > LARGEST_CLOCK_LEAD_MS) return null;
+  return { lat: latitude, lng: longitude, accuracy, timestamp };
+}
+
+/** Milliseconds until the fix must be dropped; 0 when it is already too old. */
+export function remainingFixLife(fix: PositionFix, now: number): number {
+  return Math.max(0, fix.timestamp + FIX_LIFETIME_MS - now);
+}
+
+export function fixMeasuredNotice(fix: PositionFix): string {
+  return `Enhetens posisjon er målt, med oppgitt nøyaktighet ±${Math.round(fix.accuracy)} m. PC-posisjon kan være omtrentlig og erstatter ikke en GPS-mottaker.`;
+}
