@@ -49,7 +49,7 @@ constexpr const char* output_schema = "CREATE TABLE metadata (name text, value t
                                       "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
 // Built once all tiles are in: sorting the keys once costs far less than keeping the index in
 // order row by row when the source's order is not the index's. Two tiles at one address make it
-// fail, and `first_duplicate` then finds them.
+// fail, and `duplicate_message` then names the first such address.
 constexpr const char* output_index = "CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)";
 
 constexpr const char* stopped = "Konverteringen ble avbrutt. Ingen ny kartpakke er skrevet.";
