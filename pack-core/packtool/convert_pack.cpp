@@ -190,6 +190,19 @@ Result<SourceContent> read_source_layout(sqlite3* db)
     return content;
 }
 
+// A log or journal beside the source holds writes that never reached the file itself. SQLite's
+// immutable form leaves them out, as the program's import does; the report says so.
+void note_side_files(const std::filesystem::path& input, std::vector<std::string>& changes)
+{
+    for (const char* suffix : { "-wal", "-journal" }) {
+        const std::filesystem::path side = input.native() + suffix;
+        if (const auto attributes = pack::own_attributes(side); attributes && attributes->size > 0)
+            changes.push_back("Det som står i " + side.filename().native()
+                + " ved siden av kartpakken, er ikke med (programmet ville heller ikke tatt det med). Lukk programmet "
+                  "som skrev kartpakken og konverter på nytt hvis det mangler noe.");
+    }
+}
+
 Result<OwnedDb> open_output(const std::filesystem::path& file)
 {
     sqlite3* raw = nullptr;
@@ -461,6 +474,7 @@ Result<ConvertReport> convert_pack(
     auto content = read_source_layout(source->handle());
     if (!content)
         return std::unexpected(content.error());
+    note_side_files(input, content->changes);
     if (auto refusal = refusal_for_metadata(content->metadata))
         return failure(*refusal);
     auto metadata = convert_metadata(content->metadata);

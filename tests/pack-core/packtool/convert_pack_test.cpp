@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+
 namespace skarvel::packtool {
 namespace {
 
@@ -191,6 +193,19 @@ TEST(ConvertOutput, KeepsAnExistingFileUnlessForcedAndNeverReplacesTheSource)
     ASSERT_TRUE(replaced.has_value()) << replaced.error();
     EXPECT_TRUE(pack::validate_pack(output, "id", std::filesystem::file_size(output)).has_value());
     EXPECT_EQ(testing::directory_snapshot(directory.path()).size(), before.size());
+}
+
+// What a log beside the source holds is left out, as the import leaves it out, and said so.
+TEST(ConvertOutput, TellsThatALogBesideTheSourceIsLeftOut)
+{
+    TempDir directory;
+    const auto source = directory.path() / "kilde.mbtiles";
+    testing::write_source_pack(source, testing::sample_pack(SourceLayout::plain));
+    std::ofstream(source.native() + "-wal") << std::string(64, 'w');
+    const auto converted = convert_pack(source, directory.path() / "ny.mbtiles", {});
+    ASSERT_TRUE(converted.has_value()) << converted.error();
+    EXPECT_THAT(converted->changes, ::testing::Contains(HasSubstr("kilde.mbtiles-wal")));
+    EXPECT_EQ(std::filesystem::file_size(source.native() + "-wal"), 64u);
 }
 
 TEST(ConvertOutput, StopsWhenAskedAndLeavesNothing)
