@@ -39,11 +39,12 @@ constexpr std::size_t bytes_per_batch = 2 << 20;
 constexpr std::size_t batches_waiting = 2;
 
 constexpr const char* source_cache = "PRAGMA cache_size=-24576";
-// Written into an empty file: pages of the size SQLite uses by default, no journal and no syncs
-// (the whole file is flushed once at the end, and until it is renamed nobody else sees it), one
-// lock for the whole run, a bounded cache, and the index sort spilling to temporary files rather
-// than memory. Together with the source's cache this keeps a conversion under 64 MB.
-constexpr const char* output_settings = "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+// Written into an empty file: 16 KiB pages (a quarter of the reads and writes of SQLite's default
+// 4 KiB when the pack is written, checked and imported; one tile read copies a few KiB more), no
+// journal and no syncs (the whole file is flushed once at the end, and until it is renamed nobody
+// else sees it), one lock for the whole run, a bounded cache, and the index sort spilling to
+// temporary files rather than memory. With the source's cache this keeps a conversion under 64 MB.
+constexpr const char* output_settings = "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
                                         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
                                       "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
