@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace skarvel::bench {
@@ -9,9 +11,14 @@ namespace skarvel::bench {
 // "RATIO <name> <value>" when both ran.
 void add_ratio(std::string name, std::string numerator, std::string denominator);
 
+// Declares the figure "PEAK_MB <name> <value>", read from `peak` once every benchmark has run
+// (nothing is printed when it answers nothing).
+void add_peak_mb(std::string name, std::function<std::optional<double>()> peak);
+
 void register_validate_benchmarks();
 void register_tile_read_benchmarks();
 void register_import_benchmarks();
 void register_parallel_cpu_benchmarks();
+void register_convert_benchmarks();
 
 }

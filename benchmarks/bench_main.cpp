@@ -2,13 +2,10 @@
 // "RATIO <name> <value>" and "PEAK_MB <name> <value>".
 #include "bench_figures.h"
 #include "bench_fixtures.h"
+#include "process_peak.h"
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace skarvel::bench {
 
@@ -32,6 +27,17 @@ struct Ratio {
 std::vector<Ratio>& ratios()
 {
     static std::vector<Ratio> declared;
+    return declared;
+}
+
+struct Peak {
+    std::string name;
+    std::function<std::optional<double>()> value;
+};
+
+std::vector<Peak>& peaks()
+{
+    static std::vector<Peak> declared;
     return declared;
 }
 
@@ -74,23 +80,7 @@ private:
 // Peak resident memory of `skarvel-packtool validate` on the million-tile pack, in MiB.
 std::optional<double> validate_peak_mb()
 {
-    std::string tool = SKARVEL_PACKTOOL;
-    std::string command = "validate";
-    std::string file = fixtures().big_pack_file().native();
-    char* argv[] = { tool.data(), command.data(), file.data(), nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return std::nullopt;
-    int status = 0;
-    rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run_and_measure_peak_mb({ SKARVEL_PACKTOOL, "validate", fixtures().big_pack_file().native() });
 }
 
 }
@@ -98,6 +88,11 @@ std::optional<double> validate_peak_mb()
 void add_ratio(std::string name, std::string numerator, std::string denominator)
 {
     ratios().push_back({ std::move(name), std::move(numerator), std::move(denominator) });
+}
+
+void add_peak_mb(std::string name, std::function<std::optional<double>()> peak)
+{
+    peaks().push_back({ std::move(name), std::move(peak) });
 }
 
 }
@@ -114,6 +109,7 @@ int main(int argc, char** argv)
     register_parallel_cpu_benchmarks();
     register_tile_read_benchmarks();
     register_import_benchmarks();
+    register_convert_benchmarks();
     FigureCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
@@ -131,6 +127,13 @@ int main(int argc, char** argv)
         char line[160];
         std::snprintf(line, sizeof line, "PEAK_MB validate_1m %.1f", *peak);
         figures.emplace_back(line);
+    }
+    for (const auto& peak : peaks()) {
+        if (const auto value = peak.value()) {
+            char line[160];
+            std::snprintf(line, sizeof line, "PEAK_MB %s %.1f", peak.name.c_str(), *value);
+            figures.emplace_back(line);
+        }
     }
     remove_fixtures();
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include "mbtiles/sql_statement.h"
 #include "mbtiles/tile_address.h"
 #include "packtool/converted_metadata.h"
+#include "packtool/tile_batches.h"
 #include "packtool/tile_content.h"
 
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace skarvel::packtool {
 
@@ -30,20 +32,25 @@ using pack::TileFormat;
 constexpr std::chrono::seconds conversion_budget { 6 * 3600 };
 // Rows read from a source `metadata` table before it counts as something else than metadata.
 constexpr std::int64_t max_source_metadata_rows = 10'000;
-constexpr std::uint64_t tiles_between_reports = 4'096;
+// Tiles travel from the reading to the writing thread in batches of at most this many tiles or
+// bytes (whichever is reached first), with at most two batches waiting: a few MiB in flight.
+constexpr std::size_t tiles_per_batch = 2'048;
+constexpr std::size_t bytes_per_batch = 2 << 20;
+constexpr std::size_t batches_waiting = 2;
 
-constexpr const char* source_cache = "PRAGMA cache_size=-32768";
-// Written into an empty file: pages of the size SQLite uses by default, no journal and no syncs
-// (the whole file is flushed once at the end, and until it is renamed nobody else sees it), one
-// lock for the whole run, a bounded cache, and the index sort spilling to temporary files rather
-// than memory. Together with the source's cache this keeps a conversion under 64 MB.
-constexpr const char* output_settings = "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+constexpr const char* source_cache = "PRAGMA cache_size=-24576";
+// Written into an empty file: 16 KiB pages (a quarter of the reads and writes of SQLite's default
+// 4 KiB when the pack is written, checked and imported; one tile read copies a few KiB more), no
+// journal and no syncs (the whole file is flushed once at the end, and until it is renamed nobody
+// else sees it), one lock for the whole run, a bounded cache, and the index sort spilling to
+// temporary files rather than memory. With the source's cache this keeps a conversion under 64 MB.
+constexpr const char* output_settings = "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
                                         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
                                       "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
 // Built once all tiles are in: sorting the keys once costs far less than keeping the index in
 // order row by row when the source's order is not the index's. Two tiles at one address make it
-// fail, and `first_duplicate` then finds them.
+// fail, and `duplicate_message` then names the first such address.
 constexpr const char* output_index = "CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)";
 
 constexpr const char* stopped = "Konverteringen ble avbrutt. Ingen ny kartpakke er skrevet.";
@@ -184,6 +191,19 @@ Result<SourceContent> read_source_layout(sqlite3* db)
     return content;
 }
 
+// A log or journal beside the source holds writes that never reached the file itself. SQLite's
+// immutable form leaves them out, as the program's import does; the report says so.
+void note_side_files(const std::filesystem::path& input, std::vector<std::string>& changes)
+{
+    for (const char* suffix : { "-wal", "-journal" }) {
+        const std::filesystem::path side = input.native() + suffix;
+        if (const auto attributes = pack::own_attributes(side); attributes && attributes->size > 0)
+            changes.push_back("Det som står i " + side.filename().native()
+                + " ved siden av kartpakken, er ikke med (programmet ville heller ikke tatt det med). Lukk programmet "
+                  "som skrev kartpakken og konverter på nytt hvis det mangler noe.");
+    }
+}
+
 Result<OwnedDb> open_output(const std::filesystem::path& file)
 {
     sqlite3* raw = nullptr;
@@ -233,25 +253,60 @@ std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::
     }
 }
 
+// Counts the source's tiles on a connection and thread of its own while the conversion runs,
+// so that progress can say "of how many" without the conversion waiting for a count (which,
+// through a view, costs as much as reading every address). Stopped and joined when it goes away.
+class TileCounter {
+public:
+    explicit TileCounter(const std::filesystem::path& input)
+    {
+        auto db = pack::open_pack_db(input, conversion_budget, pack::PackFileAccess::untouched);
+        if (!db)
+            return;
+        db_.emplace(std::move(*db));
+        thread_ = std::thread([this] {
+            auto count = SqlStatement::prepare(db_->handle(), "SELECT count(*) FROM tiles");
+            if (count && count->step() == SQLITE_ROW)
+                total_.store(count->column_int64(0));
+        });
+    }
+    TileCounter(const TileCounter&) = delete;
+    ~TileCounter()
+    {
+        if (!thread_.joinable())
+            return;
+        sqlite3_interrupt(db_->handle());
+        thread_.join();
+    }
+
+    std::optional<std::uint64_t> total() const
+    {
+        const auto total = total_.load();
+        return total < 0 ? std::nullopt : std::optional<std::uint64_t>(static_cast<std::uint64_t>(total));
+    }
+
+private:
+    std::optional<pack::PackDb> db_;
+    std::atomic<std::int64_t> total_ { -1 };
+    std::thread thread_;
+};
+
 struct CopiedTiles {
     std::uint64_t count = 0;
     std::optional<TileFormat> format;
 };
 
-// Copies every tile of the source into the output, checking each on the way.
-Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
-    std::optional<std::uint64_t> total)
+// Reads and checks every tile of the source, handing them over in batches. Runs on its own
+// thread, the only one that uses `source` meanwhile. Answers nothing special when the writer
+// gave up: the writer's own message is the one to report then.
+Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const ConvertOptions& options)
 {
     auto tiles = SqlStatement::prepare(source, "SELECT zoom_level, tile_column, tile_row, tile_data FROM tiles");
     if (!tiles)
         return failure(std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
-    auto insert = SqlStatement::prepare(
-        output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
-    if (!insert)
-        return failure(write_failure(output));
 
     CopiedTiles copied;
-    report(options, ConvertStage::copying, 0, total);
+    TileBatch batch;
     while (true) {
         const int status = tiles->step();
         if (status == SQLITE_DONE)
@@ -287,25 +342,76 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         if (header->format != *copied.format)
             return failure(at_tile("Kartpakken blander PNG- og JPEG-fliser. En kartpakke kan bare ha ett bildeformat.", *tiles));
 
-        if (!insert->bind_int64(1, zoom) || !insert->bind_int64(2, column) || !insert->bind_int64(3, row)
-            || !insert->bind_blob_unowned(4, *data))
-            return failure(write_failure(output));
-        const int inserted = insert->step();
-        insert->reset();
-        if (inserted != SQLITE_DONE)
-            return failure(write_failure(output));
-
+        batch.add(zoom, column, row, *data);
         ++copied.count;
-        if (copied.count % tiles_between_reports == 0) {
-            if (stop_asked(options))
+        if (batch.tiles().size() >= tiles_per_batch || batch.byte_count() >= bytes_per_batch) {
+            if (stop_asked(options) || !queue.push(std::move(batch)))
                 return failure(stopped);
-            report(options, ConvertStage::copying, copied.count, total);
+            batch = TileBatch();
         }
     }
-    if (copied.count == 0)
-        return failure("Kartpakken inneholder ingen kartfliser.");
-    report(options, ConvertStage::copying, copied.count, total);
+    if (!batch.empty() && !queue.push(std::move(batch)))
+        return failure(stopped);
     return copied;
+}
+
+// Writes the batches into the output as they come, reporting progress on this thread.
+Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOptions& options,
+    const TileCounter* counter)
+{
+    const auto total = [counter] { return counter != nullptr ? counter->total() : std::nullopt; };
+    auto insert = SqlStatement::prepare(
+        output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
+    if (!insert)
+        return failure(write_failure(output));
+    std::uint64_t written = 0;
+    report(options, ConvertStage::copying, 0, total());
+    while (auto batch = queue.pop()) {
+        for (const auto& tile : batch->tiles()) {
+            if (!insert->bind_int64(1, tile.zoom) || !insert->bind_int64(2, tile.column)
+                || !insert->bind_int64(3, tile.row) || !insert->bind_blob_unowned(4, batch->data(tile)))
+                return failure(write_failure(output));
+            const int inserted = insert->step();
+            insert->reset();
+            if (inserted != SQLITE_DONE)
+                return failure(write_failure(output));
+        }
+        written += batch->tiles().size();
+        if (stop_asked(options))
+            return failure(stopped);
+        report(options, ConvertStage::copying, written, total());
+    }
+    return {};
+}
+
+// Copies every tile of the source into the output, checking each on the way: one thread reads
+// and checks while this one writes, so that a conversion uses both of a machine's cores.
+Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
+    const TileCounter* counter)
+{
+    TileBatchQueue queue(batches_waiting);
+    Result<CopiedTiles> read = failure(stopped);
+    std::thread reader([&] {
+        read = read_tiles(source, queue, options);
+        queue.finish();
+    });
+    const auto written = write_tiles(output, queue, options, counter);
+    if (!written)
+        queue.abandon();
+    reader.join();
+    // A refused tile explains more than anything the writer met; the writer's failure explains
+    // more than the reader stopping because of it.
+    if (!read && read.error() != stopped)
+        return read;
+    if (!written)
+        return std::unexpected(written.error());
+    if (!read)
+        return read;
+    if (read->count == 0)
+        return failure("Kartpakken inneholder ingen kartfliser.");
+    // Now the total is known for certain, whether or not the count alongside has finished.
+    report(options, ConvertStage::copying, read->count, read->count);
+    return read;
 }
 
 // The message for two tiles at one address, naming the first such address in index order.
@@ -319,14 +425,6 @@ std::string duplicate_message(sqlite3* output)
         return std::string(message) + ".";
     return std::string(message) + " (flisene på zoom " + std::to_string(duplicate->column_int64(0)) + ", kolonne "
         + std::to_string(duplicate->column_int64(1)) + ", rad " + std::to_string(duplicate->column_int64(2)) + ").";
-}
-
-std::optional<std::uint64_t> count_tiles(sqlite3* source)
-{
-    auto count = SqlStatement::prepare(source, "SELECT count(*) FROM tiles");
-    if (!count || count->step() != SQLITE_ROW)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(count->column_int64(0));
 }
 
 // The "format" row the tiles call for, and what changed against the source's own.
@@ -377,15 +475,14 @@ Result<ConvertReport> convert_pack(
     auto content = read_source_layout(source->handle());
     if (!content)
         return std::unexpected(content.error());
+    note_side_files(input, content->changes);
     if (auto refusal = refusal_for_metadata(content->metadata))
         return failure(*refusal);
     auto metadata = convert_metadata(content->metadata);
 
-    std::optional<std::uint64_t> total;
-    if (options.count_tiles) {
-        report(options, ConvertStage::counting, 0, std::nullopt);
-        total = count_tiles(source->handle());
-    }
+    std::optional<TileCounter> counter;
+    if (options.count_tiles)
+        counter.emplace(input);
     if (stop_asked(options))
         return failure(stopped);
 
@@ -398,7 +495,8 @@ Result<ConvertReport> convert_pack(
             return std::unexpected(db.error());
         if (auto written = insert_metadata(db->get(), metadata.rows); !written)
             return std::unexpected(written.error());
-        const auto copied = copy_tiles(source->handle(), db->get(), options, total);
+        const auto copied = copy_tiles(source->handle(), db->get(), options, counter ? &*counter : nullptr);
+        counter.reset();
         if (!copied)
             return std::unexpected(copied.error());
 

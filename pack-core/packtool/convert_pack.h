@@ -15,8 +15,6 @@
 namespace skarvel::packtool {
 
 enum class ConvertStage {
-    // Counting the source's tiles, when a total was asked for.
-    counting,
     // Reading, checking and writing tiles.
     copying,
     // Validating the new pack the way the import does.
@@ -26,12 +24,13 @@ enum class ConvertStage {
 struct ConvertProgress {
     ConvertStage stage;
     std::uint64_t tiles_done;
+    // Known once the count running alongside has finished.
     std::optional<std::uint64_t> tiles_total;
 };
 
 struct ConvertOptions {
     ExistingOutput existing = ExistingOutput::keep;
-    // Whether to count the tiles first, so that progress can say "of how many".
+    // Whether to count the tiles alongside, so that progress can say "of how many".
     bool count_tiles = false;
     // Called on the converting thread at each stage and every few thousand tiles. May be empty.
     std::function<void(const ConvertProgress&)> progress;

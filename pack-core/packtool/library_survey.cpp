@@ -65,7 +65,7 @@ Result<std::filesystem::path> locate_library(const std::filesystem::path& given)
 
 LibrarySurvey survey_library(const pack::LibraryState& library)
 {
-    LibrarySurvey survey { {}, pack::list_library(library) };
+    LibrarySurvey survey { {}, 0, pack::list_library(library) };
     std::set<std::string> listed_ids;
     if (survey.listing) {
         for (const auto& pack : *survey.listing)
@@ -77,6 +77,7 @@ LibrarySurvey survey_library(const pack::LibraryState& library)
     for (std::filesystem::directory_iterator entries(library.directory(), error), end; !error && entries != end;
          entries.increment(error))
         names.insert(entries->path().filename().native());
+    survey.file_count = names.size();
 
     for (const auto& name : names) {
         LibraryEntry entry;

@@ -45,7 +45,10 @@ struct LibraryEntry {
 // Every entry of the library directory with what the program makes of it, in file-name order,
 // plus the program's own listing or its message.
 struct LibrarySurvey {
+    // A pack file whose catalogue file is listed has no entry of its own; `file_count` counts
+    // every directory entry, as the program's entry limit does.
     std::vector<LibraryEntry> entries;
+    std::size_t file_count = 0;
     Result<std::vector<pack::Pack>> listing;
 };
 

@@ -138,6 +138,28 @@ void describe_indexes(sqlite3* db, PackExamination& examination)
         examination.findings.emplace_back("«tiles» har ingen indekser.");
 }
 
+// How the rows of the named metadata entry are stored; the subject shows the name as the
+// validation read it (quoted when it was text).
+void describe_metadata(sqlite3* db, PackExamination& examination)
+{
+    std::string_view name = examination.subject;
+    if (name.size() < 2 || name.front() != '\'' || name.back() != '\'')
+        return;
+    name = name.substr(1, name.size() - 2);
+    auto rows = SqlStatement::prepare(db, "SELECT typeof(value), length(CAST(value AS BLOB)) FROM metadata WHERE name=?1");
+    if (!rows || !rows->bind_text(1, name))
+        return;
+    int count = 0;
+    while (rows->step() == SQLITE_ROW) {
+        ++count;
+        examination.findings.push_back("Verdien av " + in_quotes(name) + " er lagret som "
+            + std::string(rows->column_text(0).value_or("?")) + " (" + std::to_string(rows->column_int64(1))
+            + " byte); programmet godtar bare tekst (UTF-8) på høyst 8 192 byte.");
+    }
+    if (count > 1)
+        examination.findings.push_back(in_quotes(name) + " står " + std::to_string(count) + " ganger i metadata.");
+}
+
 void describe_first_tile(sqlite3* db, PackExamination& examination, FaultFacts& facts)
 {
     auto first = SqlStatement::prepare(db, "SELECT tile_data FROM tiles LIMIT 1");
@@ -187,6 +209,9 @@ FaultFacts describe_fault(PackExamination& examination)
     switch (examination.stage) {
     case ExaminedStage::table_kinds:
         describe_tables(db->handle(), examination, facts);
+        break;
+    case ExaminedStage::metadata:
+        describe_metadata(db->handle(), examination);
         break;
     case ExaminedStage::coordinate_index:
         describe_indexes(db->handle(), examination);

@@ -78,6 +78,7 @@ int list_everything(const CommandLine& line, const std::filesystem::path& direct
     if (line.json) {
         nlohmann::ordered_json document;
         document["library"] = directory.native();
+        document["files"] = survey.file_count;
         if (survey.listing)
             document["listed"] = survey.listing->size();
         else
@@ -105,9 +106,10 @@ int list_everything(const CommandLine& line, const std::filesystem::path& direct
         if (!entry.message.empty())
             std::cout << "                 " << printable(entry.message) << '\n';
     }
-    std::cout << grouped(survey.entries.size()) << " filer. ";
+    std::cout << grouped(survey.file_count) << (survey.file_count == 1 ? " fil. " : " filer. ");
     if (survey.listing)
-        std::cout << "Programmet viser " << grouped(survey.listing->size()) << " kartpakker.\n";
+        std::cout << "Programmet viser " << grouped(survey.listing->size())
+                  << (survey.listing->size() == 1 ? " kartpakke.\n" : " kartpakker.\n");
     else
         std::cout << "Programmet kan ikke liste biblioteket: " << survey.listing.error() << '\n';
     return survey.listing ? exit_ok : exit_refused;

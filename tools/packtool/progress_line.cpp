@@ -15,15 +15,13 @@ constexpr auto redraw_interval = std::chrono::milliseconds(100);
 std::string describe(const ConvertProgress& progress)
 {
     switch (progress.stage) {
-    case ConvertStage::counting:
-        return "Teller flisene …";
     case ConvertStage::copying:
         if (progress.tiles_total && *progress.tiles_total > 0) {
             const auto percent = progress.tiles_done * 100 / *progress.tiles_total;
             return "Konverterer: " + grouped(progress.tiles_done) + " av " + grouped(*progress.tiles_total)
                 + " fliser (" + std::to_string(percent) + " %)";
         }
-        return "Konverterer: " + grouped(progress.tiles_done) + " fliser";
+        return "Konverterer: " + grouped(progress.tiles_done) + " fliser (teller hvor mange det er i alt …)";
     case ConvertStage::checking:
         break;
     }

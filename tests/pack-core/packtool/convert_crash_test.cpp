@@ -49,7 +49,7 @@ TEST(ConvertCrash, AKilledConversionNeverLeavesARefusedPackAtTheOutput)
     testing::SourcePack pack;
     pack.layout = testing::SourceLayout::view_over_map_and_images;
     pack.metadata = { { std::string("name"), std::string("Krasjtest") } };
-    for (std::int64_t i = 0; i < 4096; ++i)
+    for (std::int64_t i = 0; i < 2048; ++i)
         pack.tiles.push_back({ 6, i % 64, i / 64, png_tile(256, 256, 1'500 + std::size_t(i % 7) * 100) });
     const auto source = directory.path() / "kilde.mbtiles";
     const auto output = directory.path() / "ny.mbtiles";

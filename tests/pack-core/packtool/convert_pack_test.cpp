@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+
 namespace skarvel::packtool {
 namespace {
 
@@ -193,6 +195,19 @@ TEST(ConvertOutput, KeepsAnExistingFileUnlessForcedAndNeverReplacesTheSource)
     EXPECT_EQ(testing::directory_snapshot(directory.path()).size(), before.size());
 }
 
+// What a log beside the source holds is left out, as the import leaves it out, and said so.
+TEST(ConvertOutput, TellsThatALogBesideTheSourceIsLeftOut)
+{
+    TempDir directory;
+    const auto source = directory.path() / "kilde.mbtiles";
+    testing::write_source_pack(source, testing::sample_pack(SourceLayout::plain));
+    std::ofstream(source.native() + "-wal") << std::string(64, 'w');
+    const auto converted = convert_pack(source, directory.path() / "ny.mbtiles", {});
+    ASSERT_TRUE(converted.has_value()) << converted.error();
+    EXPECT_THAT(converted->changes, ::testing::Contains(HasSubstr("kilde.mbtiles-wal")));
+    EXPECT_EQ(std::filesystem::file_size(source.native() + "-wal"), 64u);
+}
+
 TEST(ConvertOutput, StopsWhenAskedAndLeavesNothing)
 {
     TempDir directory;
@@ -215,7 +230,8 @@ TEST(ConvertOutput, ReportsProgressOfEveryStage)
         { .count_tiles = true, .progress = [&](const ConvertProgress& step) { seen.push_back(step); } });
     ASSERT_TRUE(converted.has_value()) << converted.error();
     ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front().stage, ConvertStage::counting);
+    EXPECT_EQ(seen.front().stage, ConvertStage::copying);
+    EXPECT_EQ(seen.front().tiles_done, 0u);
     const auto last_copy = std::find_if(seen.rbegin(), seen.rend(),
         [](const ConvertProgress& step) { return step.stage == ConvertStage::copying; });
     ASSERT_NE(last_copy, seen.rend());

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ExplainFaults,
             "MBTiles må inneholde vanlige metadata- og tiles-tabeller.", ExaminedStage::table_kinds, "tiles",
             "«tiles» er en visning (view): CREATE VIEW tiles", true },
         ExplainCase { "numeric_metadata", SourceLayout::numeric_metadata, nullptr, "Ugyldig kartinformasjon.",
-            ExaminedStage::metadata, "'minzoom'", nullptr, true },
+            ExaminedStage::metadata, "'minzoom'", "Verdien av «minzoom» er lagret som integer", true },
         ExplainCase { "no_format", SourceLayout::no_format_row, nullptr,
             "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::format, "mangler",
             "Den første flisen er PNG-bilde", true },
@@ -136,6 +136,16 @@ TEST(ExaminePack, AcceptsAGoodPackAndLeavesAWriteAheadLogPackUntouched)
     EXPECT_EQ(examination.accepted->tiles, 12u);
     EXPECT_EQ(examination.accepted->pack.name, "Skjærgården");
     EXPECT_EQ(testing::directory_snapshot(directory.path()), before);
+}
+
+// The immutable form takes a URI; characters that mean something there stay part of the name.
+TEST(ExaminePack, OpensFilesWhoseNamesLookLikeUriSyntax)
+{
+    TempDir directory;
+    const auto file = directory.path() / "kart #1 ?mode=rw&x=100% æøå.mbtiles";
+    testing::write_source_pack(file, testing::sample_pack(SourceLayout::plain));
+    const auto examination = examine_pack(file);
+    EXPECT_TRUE(examination.accepted.has_value()) << examination.message;
 }
 
 TEST(ExaminePack, WarnsOfALogWhoseContentTheImportLeavesOut)

@@ -149,7 +149,7 @@ TEST(CommandLineList, SaysWhichCataloguesTheProgramPassesOver)
     EXPECT_THAT(everything.out, HasSubstr("vises ikke   0b6c1f7e-3c9a-4d2b-8e1f-5a6b7c8d9e0f.json\n"
                                           "                 Ugyldig lokal kartinformasjon."));
     EXPECT_THAT(everything.out, HasSubstr("rest         0b6c1f7e-3c9a-4d2b-8e1f-5a6b7c8d9e0f.pending"));
-    EXPECT_THAT(everything.out, HasSubstr("Programmet viser 1 kartpakker."));
+    EXPECT_THAT(everything.out, HasSubstr("4 filer. Programmet viser 1 kartpakke."));
 
     const auto json = nlohmann::json::parse(run_tool({ "list", "--json", directory.path().native() }).out);
     ASSERT_EQ(json.size(), 1u);

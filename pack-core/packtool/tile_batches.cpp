@@ -1,0 +1,54 @@
+#include "packtool/tile_batches.h"
+
+namespace skarvel::packtool {
+
+void TileBatch::add(std::int64_t zoom, std::int64_t column, std::int64_t row, std::span<const std::uint8_t> data)
+{
+    tiles_.push_back({ zoom, column, row, bytes_.size(), data.size() });
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+}
+
+TileBatchQueue::TileBatchQueue(std::size_t capacity)
+    : capacity_(capacity)
+{
+}
+
+bool TileBatchQueue::push(TileBatch batch)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return abandoned_ || waiting_.size() < capacity_; });
+    if (abandoned_)
+        return false;
+    waiting_.push_back(std::move(batch));
+    changed_.notify_all();
+    return true;
+}
+
+void TileBatchQueue::finish()
+{
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
+}
+
+std::optional<TileBatch> TileBatchQueue::pop()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
+    if (waiting_.empty())
+        return std::nullopt;
+    TileBatch batch = std::move(waiting_.front());
+    waiting_.pop_front();
+    changed_.notify_all();
+    return batch;
+}
+
+void TileBatchQueue::abandon()
+{
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    waiting_.clear();
+    changed_.notify_all();
+}
+
+}
