@@ -38,8 +38,8 @@ export function PacksPanel() {
         <span className="card-text">
           <span className="card-name">Innebygd oversiktskart</span>
           <span className="card-meta">Norden og verden · uten nett</span>
+          <ShownState shown={overviewShown} />
         </span>
-        <ShownState shown={overviewShown} />
       </button>
       <p className="muted">
         Viser land og kystlinje, med større detaljgrad i Norden. Dette er et oversiktskart, uten sjødybder, sjøkartdetaljer eller lokale hindringer.
@@ -69,8 +69,8 @@ export function PacksPanel() {
                       <span className="card-meta">
                         {formatPackSize(pack.bytes)} · zoom {pack.minZoom}–{pack.maxZoom}
                       </span>
+                      <ShownState shown={shown} />
                     </span>
-                    <ShownState shown={shown} />
                   </button>
                 </li>
               );
