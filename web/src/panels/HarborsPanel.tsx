@@ -67,8 +67,10 @@ export function HarborsPanel() {
         <span className="list-line-aside">Lokal katalog</span>
       </p>
       <ul className="card-list harbor-list">
-        {matches.shown.map((place) => (
-          <li key={place.id} className={place.id === selectedHarbor?.id ? 'harbor-item selected' : 'harbor-item'}>
+        {/* Rows are keyed by position: a keystroke then rewrites up to 40 rows' texts in place
+            instead of building new rows with their icons. */}
+        {matches.shown.map((place, row) => (
+          <li key={row} className={place.id === selectedHarbor?.id ? 'harbor-item selected' : 'harbor-item'}>
             <button type="button" className="card-button" aria-current={place.id === selectedHarbor?.id ? 'true' : undefined}
               onClick={() => workspace.setSelectedHarbour(place)}>
               <AnchorIcon />
