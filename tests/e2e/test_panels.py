@@ -6,14 +6,16 @@ Test builds answer the native dialogs (and the page's file chooser) from the fil
 SKARVEL_TEST_DIALOG_ANSWER; the test clicks the page where a user would."""
 
 import pathlib
+import re
 import subprocess
 import tempfile
 import time
 
-from panel_fixtures import TILE_RGB, workspace_gpx, write_mbtiles
-from program import ROOT, Program
+from chart_pack_fixture import TILE_COLOUR, make_pack
 from fake_service import FakeService
+from program import ROOT, Program
 from program_case import OFFLINE_TITLE, ProgramCase
+from workspace_gpx import workspace_gpx
 
 ARTIFACTS = ROOT / "build" / "e2e-artifacts"
 GPX_FIXTURE = ROOT / "web" / "src" / "gpx" / "fixtures" / "Hvaler 2025-07-12.gpx"
@@ -82,7 +84,7 @@ class PanelsTest(ProgramCase):
     def test_pack_imported_through_the_dialog_is_drawn_and_listed_first_after_a_restart(self):
         self.without_service()
         pack_file = self.scratch / "oslo.mbtiles"
-        write_mbtiles(pack_file, PACK_NAME)
+        make_pack(pack_file, name=PACK_NAME, bounds=(10.4, 59.6, 11.0, 60.0), zooms=range(8, 11))
         program, window = self.launch()
 
         self.click(window, RAIL_PACKS)
@@ -91,7 +93,7 @@ class PanelsTest(ProgramCase):
         self.click(window, PACKS_IMPORT, settle=2.0)
         self.screenshot("pack-import")
         self.assertTrue(self.wait_until(lambda: any(program.library_dir.glob("*.json")), 15), "the pack was not imported")
-        self.assertTrue(self.wait_until(lambda: self.coloured_pixels("pack-imported", TILE_RGB) > 20000, 20),
+        self.assertTrue(self.wait_until(lambda: self.coloured_pixels("pack-imported", TILE_COLOUR) > 20000, 20),
                         "the pack's tiles were not drawn")
 
         self.screen.request_close(window)
@@ -100,7 +102,7 @@ class PanelsTest(ProgramCase):
         self.wait_until(lambda: not self.screen.windows_titled(OFFLINE_TITLE), 10)
 
         restarted, window = self.launch(data_home=program.data_home)
-        self.assertTrue(self.wait_until(lambda: self.coloured_pixels("pack-after-restart", TILE_RGB) > 20000, 20),
+        self.assertTrue(self.wait_until(lambda: self.coloured_pixels("pack-after-restart", TILE_COLOUR) > 20000, 20),
                         "after a restart the first listed pack was not shown")
         self.click(window, RAIL_PACKS)
         self.screenshot("packs-panel")
@@ -129,7 +131,5 @@ class PanelsTest(ProgramCase):
 
 def expected_points():
     """The fixture's track points in order: what the page's reader keeps of the file."""
-    import re
-
     text = GPX_FIXTURE.read_text(encoding="utf-8")
     return [(float(lat), float(lon)) for lat, lon in re.findall(r'<trkpt lat="([^"]+)" lon="([^"]+)"', text)]

@@ -1,0 +1,25 @@
+"""The GPX document the workspace writes for a route: the page's writer, restated so that an
+end-to-end test can tell whether the file on disk is byte for byte what the page built."""
+
+
+def gpx_number(value):
+    """Shortest round-trip decimal text without exponent for the magnitudes routes have."""
+    text = repr(float(value))
+    if text.endswith(".0"):
+        text = text[:-2]
+    return "0" if text == "-0" else text
+
+
+def workspace_gpx(name, points):
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1">',
+        "  <trk>",
+        f"    <name>{name}</name>",
+        "    <trkseg>",
+        *(f'      <trkpt lat="{gpx_number(lat)}" lon="{gpx_number(lon)}" />' for lat, lon in points),
+        "    </trkseg>",
+        "  </trk>",
+        "</gpx>",
+    ]
+    return ("\n".join(lines) + "\n").encode("utf-8")
