@@ -9,14 +9,6 @@
 
 namespace skarvel::pack::testing {
 
-namespace {
-
-void put_big_endian(Bytes& bytes, std::uint32_t value, std::size_t width)
-{
-    for (std::size_t i = width; i-- > 0;)
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 [[noreturn]] void fixture_fault(sqlite3* db, std::string_view what)
 {
     std::fprintf(stderr, "fixture: %.*s: %s\n", int(what.size()), what.data(), sqlite3_errmsg(db));
@@ -46,6 +38,14 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int index, const SqlValue& value
     }
     if (status != SQLITE_OK)
         fixture_fault(db, "bind");
+}
+
+namespace {
+
+void put_big_endian(Bytes& bytes, std::uint32_t value, std::size_t width)
+{
+    for (std::size_t i = width; i-- > 0;)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void insert_rows(sqlite3* db, const std::string& sql, const std::vector<std::vector<const SqlValue*>>& rows)

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace skarvel::pack::testing {
 
@@ -49,6 +53,12 @@ struct MbtilesContent {
     // Leaves the database in write-ahead-log mode.
     bool write_ahead_log = false;
 };
+
+// SQL steps of fixture writers. A failure is a fault of the test itself: each reports what failed
+// on standard error and aborts the test program.
+[[noreturn]] void fixture_fault(sqlite3* db, std::string_view what);
+void execute(sqlite3* db, const std::string& sql);
+void bind(sqlite3* db, sqlite3_stmt* statement, int index, const SqlValue& value);
 
 // Writes the pack as a new SQLite database at `file`. Aborts the test program on SQL errors,
 // which are faults of the test itself.

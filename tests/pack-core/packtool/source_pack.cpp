@@ -13,35 +13,9 @@ namespace {
 
 using pack::testing::png_tile;
 
-[[noreturn]] void fixture_fault(sqlite3* db, const std::string& what)
-{
-    std::fprintf(stderr, "fixture: %s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "");
-    std::abort();
-}
-
-void execute(sqlite3* db, const std::string& sql)
-{
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fixture_fault(db, sql);
-}
-
-void bind(sqlite3* db, sqlite3_stmt* statement, int index, const SqlValue& value)
-{
-    int status = SQLITE_OK;
-    if (std::holds_alternative<std::nullptr_t>(value))
-        status = sqlite3_bind_null(statement, index);
-    else if (const auto* integer = std::get_if<std::int64_t>(&value))
-        status = sqlite3_bind_int64(statement, index, *integer);
-    else if (const auto* real = std::get_if<double>(&value))
-        status = sqlite3_bind_double(statement, index, *real);
-    else if (const auto* text = std::get_if<std::string>(&value))
-        status = sqlite3_bind_text(statement, index, text->data(), int(text->size()), SQLITE_TRANSIENT);
-    else
-        status = sqlite3_bind_blob(statement, index, std::get<Bytes>(value).data(), int(std::get<Bytes>(value).size()),
-            SQLITE_TRANSIENT);
-    if (status != SQLITE_OK)
-        fixture_fault(db, "bind");
-}
+using pack::testing::bind;
+using pack::testing::execute;
+using pack::testing::fixture_fault;
 
 void insert(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& values)
 {
