@@ -55,12 +55,12 @@ pid_t start_import(const std::filesystem::path& source, const std::filesystem::p
 TEST(ImportCrash, AKilledImportNeverLeavesABrokenPackListed)
 {
     TempDir data;
-    MbtilesContent spec;
-    spec.tiles.clear();
+    MbtilesContent content;
+    content.tiles.clear();
     for (int column = 0; column < 256; ++column)
-        spec.tiles.push_back({ std::int64_t { 8 }, std::int64_t { column }, std::int64_t { 0 }, testing::png_tile(256, 256, 6'000) });
+        content.tiles.push_back({ std::int64_t { 8 }, std::int64_t { column }, std::int64_t { 0 }, testing::png_tile(256, 256, 6'000) });
     const auto source = data.path() / "source.mbtiles";
-    testing::write_mbtiles(source, spec);
+    testing::write_mbtiles(source, content);
     const std::string source_bytes = file_content(source);
     const auto library = open_library(data.path());
     ASSERT_TRUE(library.has_value());

@@ -49,12 +49,12 @@ protected:
 
 TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
 {
-    MbtilesContent spec;
-    set_metadata(spec, "name", "Skjærgården");
+    MbtilesContent content;
+    set_metadata(content, "name", "Skjærgården");
     // Big enough that the copy goes past its first block.
     for (int column = 0; column < 2; ++column)
-        spec.tiles.push_back({ std::int64_t { 1 }, std::int64_t { column }, std::int64_t { 1 }, testing::png_tile(256, 256, 1'500'000) });
-    const auto source = fixture_.write_source(spec, "Kart.MBTILES");
+        content.tiles.push_back({ std::int64_t { 1 }, std::int64_t { column }, std::int64_t { 1 }, testing::png_tile(256, 256, 1'500'000) });
+    const auto source = fixture_.write_source(content, "Kart.MBTILES");
     const std::string source_bytes = file_content(source);
 
     const auto imported = import_file(fixture_.library(), source);
@@ -74,9 +74,9 @@ TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
 
 TEST_F(ImportFileTest, PutsNoFilesBesideAPackInWriteAheadLogMode)
 {
-    MbtilesContent spec;
-    spec.write_ahead_log = true;
-    const auto source = fixture_.write_source(spec);
+    MbtilesContent content;
+    content.write_ahead_log = true;
+    const auto source = fixture_.write_source(content);
     ASSERT_EQ(file_content(source)[18], 2) << "the fixture is in write-ahead-log mode";
 
     const auto imported = import_file(fixture_.library(), source);
@@ -180,11 +180,11 @@ TEST_F(ImportFileTest, NoticesAFileThatChangesDuringTheCopy)
 
 TEST_F(ImportFileTest, LeavesNothingBehindWhenTheFileGrowsDuringTheImport)
 {
-    MbtilesContent spec;
-    spec.tiles.clear();
+    MbtilesContent content;
+    content.tiles.clear();
     for (int column = 0; column < 1024; ++column)
-        spec.tiles.push_back({ std::int64_t { 10 }, std::int64_t { column }, std::int64_t { 0 }, testing::png_tile(256, 256, 16'000) });
-    const auto source = fixture_.write_source(spec);
+        content.tiles.push_back({ std::int64_t { 10 }, std::int64_t { column }, std::int64_t { 0 }, testing::png_tile(256, 256, 16'000) });
+    const auto source = fixture_.write_source(content);
 
     std::atomic<bool> importing = true;
     std::thread appender([&] {

@@ -36,17 +36,17 @@ LibraryFixture::LibraryFixture()
     library_ = *library;
 }
 
-std::filesystem::path LibraryFixture::write_source(const MbtilesContent& spec, const std::string& file_name)
+std::filesystem::path LibraryFixture::write_source(const MbtilesContent& content, const std::string& file_name)
 {
     const auto file = scratch_ / file_name;
     std::filesystem::remove(file);
-    write_mbtiles(file, spec);
+    write_mbtiles(file, content);
     return file;
 }
 
-Pack LibraryFixture::install(const MbtilesContent& spec, const std::string& id, std::uint64_t imported_at)
+Pack LibraryFixture::install(const MbtilesContent& content, const std::string& id, std::uint64_t imported_at)
 {
-    const auto source = write_source(spec, id + ".source");
+    const auto source = write_source(content, id + ".source");
     const auto pack_file = directory() / (id + ".mbtiles");
     std::filesystem::rename(source, pack_file);
     auto pack = validate_pack(pack_file, id, std::filesystem::file_size(pack_file));
@@ -59,8 +59,8 @@ Pack LibraryFixture::install(const MbtilesContent& spec, const std::string& id, 
 
 void LibraryFixture::install_copies(std::size_t count)
 {
-    const MbtilesContent spec;
-    const Pack first = install(spec, pack_id(100'000), 1);
+    const MbtilesContent content;
+    const Pack first = install(content, pack_id(100'000), 1);
     for (std::size_t i = 1; i < count; ++i) {
         Pack copy = first;
         copy.id = pack_id(100'000 + unsigned(i));

@@ -24,11 +24,11 @@ public:
     const std::filesystem::path& scratch() const { return scratch_; }
 
     // Writes a fixture pack outside the library and answers its path.
-    std::filesystem::path write_source(const MbtilesContent& spec, const std::string& file_name = "source.mbtiles");
+    std::filesystem::path write_source(const MbtilesContent& content, const std::string& file_name = "source.mbtiles");
 
-    // Places a copy of the pack `spec` describes, validated, with the given identifier and
+    // Places a copy of the pack `content` describes, validated, with the given identifier and
     // import time, and answers its record.
-    Pack install(const MbtilesContent& spec, const std::string& id, std::uint64_t imported_at);
+    Pack install(const MbtilesContent& content, const std::string& id, std::uint64_t imported_at);
 
     // Places `count` copies of one small pack with fresh identifiers.
     void install_copies(std::size_t count);

@@ -87,44 +87,44 @@ Bytes jpeg_tile(std::uint32_t width, std::uint32_t height, std::uint8_t frame_ma
     return bytes;
 }
 
-void write_mbtiles(const std::filesystem::path& file, const MbtilesContent& spec)
+void write_mbtiles(const std::filesystem::path& file, const MbtilesContent& content)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fixture_fault(db, "open");
     execute(db, "PRAGMA page_size=1024");
-    if (spec.write_ahead_log)
+    if (content.write_ahead_log)
         execute(db, "PRAGMA journal_mode=WAL");
     execute(db, "BEGIN");
-    execute(db, spec.metadata_table);
-    execute(db, spec.tiles_table);
-    for (const auto& sql : spec.extra_sql)
+    execute(db, content.metadata_table);
+    execute(db, content.tiles_table);
+    for (const auto& sql : content.extra_sql)
         execute(db, sql);
 
     std::vector<std::vector<const SqlValue*>> rows;
-    for (const auto& [name, value] : spec.metadata)
+    for (const auto& [name, value] : content.metadata)
         rows.push_back({ &name, &value });
     if (!rows.empty())
         insert_rows(db, "INSERT INTO metadata (name, value) VALUES (?1, ?2)", rows);
     rows.clear();
-    for (const auto& tile : spec.tiles)
+    for (const auto& tile : content.tiles)
         rows.push_back({ &tile.zoom, &tile.column, &tile.row, &tile.data });
     if (!rows.empty())
         insert_rows(db,
-            "INSERT INTO " + spec.tiles_insert_target
+            "INSERT INTO " + content.tiles_insert_target
                 + " (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)",
             rows);
     execute(db, "COMMIT");
     sqlite3_close(db);
 }
 
-void set_metadata(MbtilesContent& spec, const std::string& name, SqlValue value)
+void set_metadata(MbtilesContent& content, const std::string& name, SqlValue value)
 {
-    std::erase_if(spec.metadata, [&](const auto& entry) {
+    std::erase_if(content.metadata, [&](const auto& entry) {
         const auto* text = std::get_if<std::string>(&entry.first);
         return text && *text == name;
     });
-    spec.metadata.emplace_back(name, std::move(value));
+    content.metadata.emplace_back(name, std::move(value));
 }
 
 TempDir::TempDir()

@@ -62,10 +62,10 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int index, const SqlValue& value
 
 // Writes the pack as a new SQLite database at `file`. Aborts the test program on SQL errors,
 // which are faults of the test itself.
-void write_mbtiles(const std::filesystem::path& file, const MbtilesContent& spec);
+void write_mbtiles(const std::filesystem::path& file, const MbtilesContent& content);
 
-// Sets `name` in the metadata of `spec`, replacing an entry of that name.
-void set_metadata(MbtilesContent& spec, const std::string& name, SqlValue value);
+// Sets `name` in the metadata of `content`, replacing an entry of that name.
+void set_metadata(MbtilesContent& content, const std::string& name, SqlValue value);
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {

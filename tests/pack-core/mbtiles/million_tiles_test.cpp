@@ -16,10 +16,10 @@ using testing::TempDir;
 TEST(ValidatePackLimits, CountsAtMostAMillionTiles)
 {
     TempDir dir;
-    MbtilesContent spec;
-    spec.tiles.clear();
+    MbtilesContent content;
+    content.tiles.clear();
     const auto file = dir.path() / "million.mbtiles";
-    testing::write_mbtiles(file, spec);
+    testing::write_mbtiles(file, content);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);

@@ -30,13 +30,13 @@ class TileReadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MbtilesContent spec;
-        spec.tiles = {
+        MbtilesContent content;
+        content.tiles = {
             { std::int64_t { 1 }, std::int64_t { 0 }, std::int64_t { 1 }, north_west_ },
             { std::int64_t { 1 }, std::int64_t { 0 }, std::int64_t { 0 }, south_west_ },
             { std::int64_t { 2 }, std::int64_t { 3 }, std::int64_t { 0 }, png_tile(4, 4, 37) },
         };
-        pack_ = fixture_.install(spec, pack_id(1), 1);
+        pack_ = fixture_.install(content, pack_id(1), 1);
     }
 
     Result<std::string> read(std::string id, std::uint8_t z, std::uint32_t x, std::uint32_t y)

@@ -63,77 +63,77 @@ struct FaultCase {
 std::vector<FaultCase> fault_cases()
 {
     const auto index_only = [](std::string index_sql) {
-        return [index_sql](MbtilesContent& spec) { spec.extra_sql = { index_sql }; };
+        return [index_sql](MbtilesContent& content) { content.extra_sql = { index_sql }; };
     };
     const auto metadata_rows = [](std::size_t extra) {
-        return [extra](MbtilesContent& spec) {
+        return [extra](MbtilesContent& content) {
             for (std::size_t i = 0; i < extra; ++i)
-                spec.metadata.emplace_back(text("extra" + std::to_string(i)), text("x"));
+                content.metadata.emplace_back(text("extra" + std::to_string(i)), text("x"));
         };
     };
-    const auto single_tile = [](TileRow row) { return [row](MbtilesContent& spec) { spec.tiles = { row }; }; };
+    const auto single_tile = [](TileRow row) { return [row](MbtilesContent& content) { content.tiles = { row }; }; };
     return {
         // Table kinds.
         { "tiles as a view over another table",
-            [](MbtilesContent& spec) {
-                spec.tiles_table = "CREATE TABLE tile_store (zoom_level integer, tile_column integer, tile_row integer, tile_data blob)";
-                spec.extra_sql = { "CREATE VIEW tiles AS SELECT * FROM tile_store",
+            [](MbtilesContent& content) {
+                content.tiles_table = "CREATE TABLE tile_store (zoom_level integer, tile_column integer, tile_row integer, tile_data blob)";
+                content.extra_sql = { "CREATE VIEW tiles AS SELECT * FROM tile_store",
                     "CREATE UNIQUE INDEX tile_index ON tile_store (zoom_level, tile_column, tile_row)" };
-                spec.tiles_insert_target = "tile_store";
+                content.tiles_insert_target = "tile_store";
             },
             not_ordinary },
         { "metadata as a virtual table",
-            [](MbtilesContent& spec) { spec.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)"; },
+            [](MbtilesContent& content) { content.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)"; },
             not_ordinary },
         { "virtual table written in lower case",
-            [](MbtilesContent& spec) {
-                spec.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)";
-                spec.extra_sql.push_back("PRAGMA writable_schema=ON");
-                spec.extra_sql.push_back("UPDATE sqlite_schema SET sql=lower(sql) WHERE name='metadata'");
+            [](MbtilesContent& content) {
+                content.metadata_table = "CREATE VIRTUAL TABLE metadata USING fts5(name, value)";
+                content.extra_sql.push_back("PRAGMA writable_schema=ON");
+                content.extra_sql.push_back("UPDATE sqlite_schema SET sql=lower(sql) WHERE name='metadata'");
             },
             not_ordinary },
         { "no metadata table",
-            [](MbtilesContent& spec) {
-                spec.metadata_table = "CREATE TABLE meta (name text, value text)";
-                spec.metadata.clear();
+            [](MbtilesContent& content) {
+                content.metadata_table = "CREATE TABLE meta (name text, value text)";
+                content.metadata.clear();
             },
             not_ordinary },
         // Metadata.
         { "metadata without a value column",
-            [](MbtilesContent& spec) {
-                spec.metadata_table = "CREATE TABLE metadata (name text, content text)";
-                spec.metadata.clear();
+            [](MbtilesContent& content) {
+                content.metadata_table = "CREATE TABLE metadata (name text, content text)";
+                content.metadata.clear();
             },
             "Kartinformasjonen kunne ikke leses." },
         { "65 metadata rows", metadata_rows(63), "Kartpakken har for mye metadata." },
         { "minzoom stored as an integer",
-            [](MbtilesContent& spec) {
-                spec.metadata_table = untyped_metadata;
-                set_metadata(spec, "minzoom", integer(3));
+            [](MbtilesContent& content) {
+                content.metadata_table = untyped_metadata;
+                set_metadata(content, "minzoom", integer(3));
             },
             bad_metadata_value },
         { "value stored as a real",
-            [](MbtilesContent& spec) {
-                spec.metadata_table = untyped_metadata;
-                set_metadata(spec, "center", 1.5);
+            [](MbtilesContent& content) {
+                content.metadata_table = untyped_metadata;
+                set_metadata(content, "center", 1.5);
             },
             bad_metadata_value },
-        { "value stored as a blob", [](MbtilesContent& spec) { set_metadata(spec, "json", Bytes { '{', '}' }); }, bad_metadata_value },
-        { "null value", [](MbtilesContent& spec) { set_metadata(spec, "description", nullptr); }, bad_metadata_value },
-        { "null name", [](MbtilesContent& spec) { spec.metadata.emplace_back(nullptr, text("x")); }, bad_metadata_value },
-        { "value that is not UTF-8", [](MbtilesContent& spec) { set_metadata(spec, "description", text("caf\xE9")); }, bad_metadata_value },
-        { "name of 129 bytes", [](MbtilesContent& spec) { set_metadata(spec, std::string(129, 'n'), text("x")); }, bad_or_duplicate },
-        { "value of 8193 bytes", [](MbtilesContent& spec) { set_metadata(spec, "description", text(std::string(8193, 'v'))); }, bad_or_duplicate },
-        { "two rows named name", [](MbtilesContent& spec) { spec.metadata.emplace_back(text("name"), text("Igjen")); }, bad_or_duplicate },
+        { "value stored as a blob", [](MbtilesContent& content) { set_metadata(content, "json", Bytes { '{', '}' }); }, bad_metadata_value },
+        { "null value", [](MbtilesContent& content) { set_metadata(content, "description", nullptr); }, bad_metadata_value },
+        { "null name", [](MbtilesContent& content) { content.metadata.emplace_back(nullptr, text("x")); }, bad_metadata_value },
+        { "value that is not UTF-8", [](MbtilesContent& content) { set_metadata(content, "description", text("caf\xE9")); }, bad_metadata_value },
+        { "name of 129 bytes", [](MbtilesContent& content) { set_metadata(content, std::string(129, 'n'), text("x")); }, bad_or_duplicate },
+        { "value of 8193 bytes", [](MbtilesContent& content) { set_metadata(content, "description", text(std::string(8193, 'v'))); }, bad_or_duplicate },
+        { "two rows named name", [](MbtilesContent& content) { content.metadata.emplace_back(text("name"), text("Igjen")); }, bad_or_duplicate },
         // Format and row order.
-        { "webp", [](MbtilesContent& spec) { set_metadata(spec, "format", text("webp")); }, not_raster },
-        { "vector tiles", [](MbtilesContent& spec) { set_metadata(spec, "format", text("pbf")); }, not_raster },
+        { "webp", [](MbtilesContent& content) { set_metadata(content, "format", text("webp")); }, not_raster },
+        { "vector tiles", [](MbtilesContent& content) { set_metadata(content, "format", text("pbf")); }, not_raster },
         { "no format",
-            [](MbtilesContent& spec) { std::erase_if(spec.metadata, [](const auto& row) { return row.first == text("format"); }); },
+            [](MbtilesContent& content) { std::erase_if(content.metadata, [](const auto& row) { return row.first == text("format"); }); },
             not_raster },
-        { "scheme TMS in upper case", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("TMS")); }, not_tms },
-        { "scheme xyz", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("xyz")); }, not_tms },
-        { "scheme with a space", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("tms ")); }, not_tms },
+        { "scheme TMS in upper case", [](MbtilesContent& content) { set_metadata(content, "scheme", text("TMS")); }, not_tms },
+        { "scheme xyz", [](MbtilesContent& content) { set_metadata(content, "scheme", text("xyz")); }, not_tms },
+        { "scheme with a space", [](MbtilesContent& content) { set_metadata(content, "scheme", text("tms ")); }, not_tms },
         // Coordinate index.
         { "no index", index_only("CREATE INDEX ignored ON tiles (tile_data)"), no_index },
         { "index that is not unique", index_only("CREATE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)"), no_index },
@@ -142,16 +142,16 @@ std::vector<FaultCase> fault_cases()
         { "unique partial index", index_only("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row) WHERE zoom_level >= 0"), no_index },
         { "unique index on an expression", index_only("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row + 0)"), "Ugyldig flisindeks." },
         // Tiles.
-        { "no tiles", [](MbtilesContent& spec) { spec.tiles.clear(); }, "Kartpakken inneholder ingen kartfliser." },
+        { "no tiles", [](MbtilesContent& content) { content.tiles.clear(); }, "Kartpakken inneholder ingen kartfliser." },
         { "zoom 23", single_tile(tile(23, 0, 0)), "Ugyldig zoomnivå." },
         { "zoom 3 with column 8", single_tile(tile(3, 8, 0)), "Ugyldig kartkoordinat." },
         { "zoom 3 with row 8", single_tile(tile(3, 0, 8)), "Ugyldig kartkoordinat." },
         { "zoom -1", single_tile(tile(-1, 0, 0)), bad_zoom_value },
         { "zoom 300", single_tile(tile(300, 0, 0)), bad_zoom_value },
         { "zoom stored as text",
-            [](MbtilesContent& spec) {
-                spec.tiles_table = untyped_tiles;
-                spec.tiles = { { text("3"), integer(0), integer(0), png_tile() } };
+            [](MbtilesContent& content) {
+                content.tiles_table = untyped_tiles;
+                content.tiles = { { text("3"), integer(0), integer(0), png_tile() } };
             },
             bad_zoom_value },
         { "zoom stored as a real", single_tile({ 2.5, integer(0), integer(0), png_tile() }), bad_zoom_value },
@@ -160,35 +160,35 @@ std::vector<FaultCase> fault_cases()
         { "row null", single_tile({ integer(0), integer(0), nullptr, png_tile() }), bad_coordinate_value },
         { "tile data null", single_tile({ integer(0), integer(0), integer(0), nullptr }), not_blob },
         { "tile data as text",
-            [](MbtilesContent& spec) {
-                spec.tiles_table = untyped_tiles;
-                spec.tiles = { { integer(0), integer(0), integer(0), text("\x89PNG") } };
+            [](MbtilesContent& content) {
+                content.tiles_table = untyped_tiles;
+                content.tiles = { { integer(0), integer(0), integer(0), text("\x89PNG") } };
             },
             not_blob },
         { "tile that is no image", single_tile(tile(0, 0, 0, Bytes(64, 0x42))), "Kartflisen er ikke et gyldig PNG- eller JPEG-bilde." },
         { "tile of 2049 pixels", single_tile(tile(0, 0, 0, png_tile(2049, 1))), "Kartfliser må være mellom 1 og 2048 piksler per side." },
         { "one JPEG tile in a PNG pack",
-            [](MbtilesContent& spec) { spec.tiles = { tile(1, 0, 0), tile(1, 1, 0, jpeg_tile()), tile(1, 0, 1) }; },
+            [](MbtilesContent& content) { content.tiles = { tile(1, 0, 0), tile(1, 1, 0, jpeg_tile()), tile(1, 0, 1) }; },
             "Kartpakken inneholder ulike eller ugyldige bildeformater." },
         { "tile one byte over 2 MiB", single_tile(tile(0, 0, 0, png_tile(256, 256, max_tile_bytes + 1))), "En kartflis er større enn 2 MB." },
         { "tile over the connection's length limit", single_tile(tile(0, 0, 0, png_tile(256, 256, 2'101'249))), damaged },
         // Bounds.
-        { "bounds with west above east", [](MbtilesContent& spec) { set_metadata(spec, "bounds", text("10, 50, -10, 60")); }, bad_bounds },
-        { "bounds of three numbers", [](MbtilesContent& spec) { set_metadata(spec, "bounds", text("-10, 50, 10")); }, bad_bounds },
-        { "bounds with a trailing comma", [](MbtilesContent& spec) { set_metadata(spec, "bounds", text("-10, 50, 10, 60,")); }, bad_bounds },
+        { "bounds with west above east", [](MbtilesContent& content) { set_metadata(content, "bounds", text("10, 50, -10, 60")); }, bad_bounds },
+        { "bounds of three numbers", [](MbtilesContent& content) { set_metadata(content, "bounds", text("-10, 50, 10")); }, bad_bounds },
+        { "bounds with a trailing comma", [](MbtilesContent& content) { set_metadata(content, "bounds", text("-10, 50, 10, 60,")); }, bad_bounds },
     };
 }
 
 class ValidatePackTest : public ::testing::Test {
 protected:
-    std::filesystem::path write(const MbtilesContent& spec)
+    std::filesystem::path write(const MbtilesContent& content)
     {
         const auto file = dir_.path() / ("pack" + std::to_string(++count_) + ".mbtiles");
-        testing::write_mbtiles(file, spec);
+        testing::write_mbtiles(file, content);
         return file;
     }
 
-    Result<Pack> validate(const MbtilesContent& spec) { return validate_pack(write(spec), "the-id", 4321); }
+    Result<Pack> validate(const MbtilesContent& content) { return validate_pack(write(content), "the-id", 4321); }
 
     TempDir dir_;
     int count_ = 0;
@@ -198,9 +198,9 @@ TEST_F(ValidatePackTest, ReportsTheFirstFaultOfEachKind)
 {
     for (const auto& test : fault_cases()) {
         SCOPED_TRACE(test.label);
-        MbtilesContent spec;
-        test.change(spec);
-        const auto result = validate(spec);
+        MbtilesContent content;
+        test.change(content);
+        const auto result = validate(content);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), test.message);
     }
@@ -213,55 +213,55 @@ TEST_F(ValidatePackTest, AcceptsTheLayoutsThatMbtilesAllows)
         std::function<void(MbtilesContent&)> change;
     } cases[] = {
         { "64 metadata rows",
-            [](MbtilesContent& spec) {
+            [](MbtilesContent& content) {
                 for (int i = 0; i < 62; ++i)
-                    spec.metadata.emplace_back(text("extra" + std::to_string(i)), text("x"));
+                    content.metadata.emplace_back(text("extra" + std::to_string(i)), text("x"));
             } },
-        { "Name and name are different entries", [](MbtilesContent& spec) { spec.metadata.emplace_back(text("Name"), text("Annet")); } },
+        { "Name and name are different entries", [](MbtilesContent& content) { content.metadata.emplace_back(text("Name"), text("Annet")); } },
         { "name of 128 bytes, value of 8192 bytes",
-            [](MbtilesContent& spec) { set_metadata(spec, std::string(128, 'n'), text(std::string(8192, 'v'))); } },
-        { "scheme tms", [](MbtilesContent& spec) { set_metadata(spec, "scheme", text("tms")); } },
-        { "format PNG in upper case", [](MbtilesContent& spec) { set_metadata(spec, "format", text("\u00A0PNG\n")); } },
+            [](MbtilesContent& content) { set_metadata(content, std::string(128, 'n'), text(std::string(8192, 'v'))); } },
+        { "scheme tms", [](MbtilesContent& content) { set_metadata(content, "scheme", text("tms")); } },
+        { "format PNG in upper case", [](MbtilesContent& content) { set_metadata(content, "format", text("\u00A0PNG\n")); } },
         { "unique index in another column order",
-            [](MbtilesContent& spec) { spec.extra_sql = { "CREATE UNIQUE INDEX tile_index ON tiles (tile_row, zoom_level, tile_column)" }; } },
+            [](MbtilesContent& content) { content.extra_sql = { "CREATE UNIQUE INDEX tile_index ON tiles (tile_row, zoom_level, tile_column)" }; } },
         { "composite primary key",
-            [](MbtilesContent& spec) {
-                spec.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob, "
+            [](MbtilesContent& content) {
+                content.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob, "
                                    "PRIMARY KEY (zoom_level, tile_column, tile_row))";
-                spec.extra_sql.clear();
+                content.extra_sql.clear();
             } },
         { "table without rowid",
-            [](MbtilesContent& spec) {
-                spec.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob, "
+            [](MbtilesContent& content) {
+                content.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob, "
                                    "PRIMARY KEY (tile_row, tile_column, zoom_level)) WITHOUT ROWID";
-                spec.extra_sql.clear();
+                content.extra_sql.clear();
             } },
         { "a partial index besides the full one",
-            [](MbtilesContent& spec) {
-                spec.extra_sql.push_back("CREATE UNIQUE INDEX partial ON tiles (zoom_level, tile_column, tile_row) WHERE zoom_level > 5");
+            [](MbtilesContent& content) {
+                content.extra_sql.push_back("CREATE UNIQUE INDEX partial ON tiles (zoom_level, tile_column, tile_row) WHERE zoom_level > 5");
             } },
-        { "tile of exactly 2 MiB", [](MbtilesContent& spec) { spec.tiles = { tile(0, 0, 0, png_tile(256, 256, max_tile_bytes)) }; } },
+        { "tile of exactly 2 MiB", [](MbtilesContent& content) { content.tiles = { tile(0, 0, 0, png_tile(256, 256, max_tile_bytes)) }; } },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        MbtilesContent spec;
-        test.change(spec);
-        const auto result = validate(spec);
+        MbtilesContent content;
+        test.change(content);
+        const auto result = validate(content);
         EXPECT_TRUE(result.has_value()) << result.error();
     }
 }
 
 TEST_F(ValidatePackTest, DerivesTheRecord)
 {
-    MbtilesContent spec;
-    set_metadata(spec, "format", text(" JPEG "));
-    set_metadata(spec, "name", text("\x01\x02" + std::string(200, 'K') + " "));
-    set_metadata(spec, "attribution", text("  © Kartverket\t"));
-    set_metadata(spec, "bounds", text("-10, 50, 10, 60"));
-    spec.tiles = { tile(5, 3, 4, jpeg_tile()), tile(2, 1, 1, jpeg_tile(512, 512, 0xC2)), tile(9, 0, 0, jpeg_tile()) };
+    MbtilesContent content;
+    set_metadata(content, "format", text(" JPEG "));
+    set_metadata(content, "name", text("\x01\x02" + std::string(200, 'K') + " "));
+    set_metadata(content, "attribution", text("  © Kartverket\t"));
+    set_metadata(content, "bounds", text("-10, 50, 10, 60"));
+    content.tiles = { tile(5, 3, 4, jpeg_tile()), tile(2, 1, 1, jpeg_tile(512, 512, 0xC2)), tile(9, 0, 0, jpeg_tile()) };
 
     const auto before = std::chrono::system_clock::now();
-    const auto result = validate(spec);
+    const auto result = validate(content);
     const auto after = std::chrono::system_clock::now();
     ASSERT_TRUE(result.has_value()) << result.error();
     EXPECT_EQ(result->id, "the-id");
@@ -286,15 +286,15 @@ TEST_F(ValidatePackTest, FallsBackToDefaultsAndComputedBounds)
         std::function<void(MbtilesContent&)> change;
         std::string name;
     } cases[] = {
-        { "no name entry", [](MbtilesContent& spec) { std::erase_if(spec.metadata, [](const auto& row) { return row.first == text("name"); }); }, "Mitt offlinekart" },
-        { "name of controls and spaces", [](MbtilesContent& spec) { set_metadata(spec, "name", text("\x01\x02 \t \x7f")); }, "Mitt offlinekart" },
+        { "no name entry", [](MbtilesContent& content) { std::erase_if(content.metadata, [](const auto& row) { return row.first == text("name"); }); }, "Mitt offlinekart" },
+        { "name of controls and spaces", [](MbtilesContent& content) { set_metadata(content, "name", text("\x01\x02 \t \x7f")); }, "Mitt offlinekart" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        MbtilesContent spec;
-        set_metadata(spec, "attribution", text("   "));
-        test.change(spec);
-        const auto result = validate(spec);
+        MbtilesContent content;
+        set_metadata(content, "attribution", text("   "));
+        test.change(content);
+        const auto result = validate(content);
         ASSERT_TRUE(result.has_value()) << result.error();
         EXPECT_EQ(result->name, test.name);
         EXPECT_FALSE(result->attribution.has_value());
@@ -324,11 +324,11 @@ TEST_F(ValidatePackTest, RefusesFilesThatAreNoPack)
 
 TEST_F(ValidatePackTest, ReportsADamagedTileTable)
 {
-    MbtilesContent spec;
-    spec.tiles.clear();
+    MbtilesContent content;
+    content.tiles.clear();
     for (int column = 0; column < 64; ++column)
-        spec.tiles.push_back(tile(6, column, 0, png_tile(256, 256, 3000)));
-    const auto file = write(spec);
+        content.tiles.push_back(tile(6, column, 0, png_tile(256, 256, 3000)));
+    const auto file = write(content);
     // Overwrite the second half of the file, where the tile pages lie.
     const auto size = std::filesystem::file_size(file);
     std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
