@@ -45,10 +45,16 @@ const coverage = (page) => page.locator(".map-workspace").getAttribute("data-cov
 const waitForCoverage = (page, state) =>
   page.waitForFunction((wanted) => document.querySelector(".map-workspace")?.dataset.coverage === wanted, state);
 
+// Leaflet drops a zoom asked for while another zoom animates, so each step waits for the one
+// before it to end.
+const zoomAnimationEnded = (page) => page.waitForFunction(() => !document.querySelector(".leaflet-zoom-anim"));
+
 async function zoomInTimes(page, times) {
   for (let step = 0; step < times; step += 1) {
+    await zoomAnimationEnded(page);
     await page.getByRole("button", { name: "Zoom inn" }).click();
     await page.waitForTimeout(350);
+    await zoomAnimationEnded(page);
   }
 }
 
@@ -75,8 +81,10 @@ describe("overview", () => {
     await zoomInTimes(page, 3);
     assert.equal(await labels.count(), 5, "labels at zoom 7");
     await zoomInTimes(page, 1);
+    await labels.first().waitFor({ state: "detached", timeout: 5000 });
     assert.equal(await labels.count(), 0, "labels at zoom 7.5");
     await zoomInTimes(page, 1);
+    await page.getByText("Zoom inn for å se havnene i kartet").waitFor({ state: "detached", timeout: 5000 });
     assert.equal(await page.getByText("Zoom inn for å se havnene i kartet").count(), 0, "no hint at zoom 8");
     assert.equal(await page.locator(".map-attribution").textContent(), "Oversiktskart · viser ikke dybder eller lokale hindringerMade with Natural Earth");
     assert.equal((await page.locator(".leaflet-control-scale-line").count()), 1);
