@@ -105,7 +105,13 @@ describe("overview", () => {
     assert.ok(start.x > mapBox.x + mapBox.width || start.x + start.width < mapBox.x || start.y > mapBox.y + mapBox.height || start.y + start.height < mapBox.y, "the route lies outside the shown viewport");
 
     await page.getByRole("button", { name: "Vis hele GPX-ruten" }).click();
-    await page.waitForTimeout(600);
+    await zoomAnimationEnded(page);
+    await page
+      .waitForFunction(([left, right]) => {
+        const { x } = document.querySelector(".route-endpoint").getBoundingClientRect();
+        return x >= left && x <= right;
+      }, [mapBox.x, mapBox.x + mapBox.width], { timeout: 5000 })
+      .catch(() => {});
     const fitted = await page.locator(".route-endpoint").first().boundingBox();
     assert.ok(fitted.x >= mapBox.x && fitted.x <= mapBox.x + mapBox.width, "the route fit brings it back");
   });
@@ -141,6 +147,8 @@ describe("chart-pack layer", () => {
       host: hostWithPack(`() => { throw 'Kartpakken finnes ikke.'; }`, { packFields: { bounds: [-30, 40, 50, 80] } }),
     });
     await page.waitForFunction(() => window.__calls.filter((call) => call.command === "read_tile").length >= 10);
+    await page.locator(".notice").first().waitFor({ state: "attached", timeout: 5000 });
+    // Time for a second notice, were the layer to give one per failing tile.
     await page.waitForTimeout(300);
     assert.equal(await page.locator(".notice").count(), 1);
     assert.equal(await page.locator(".notice-text").textContent(), READ_FAILED);
