@@ -70,6 +70,8 @@ let browser;
 let scriptsDir;
 let referenceScript;
 let monitorScript;
+// Each page's context closes with the page; the browser waits for them before it closes.
+const contextsClosing = [];
 
 before(async () => {
   server = http.createServer(serve);
@@ -90,6 +92,7 @@ before(async () => {
 
 after(async () => {
   for (const response of service.held) response.destroy();
+  await Promise.allSettled(contextsClosing);
   await browser?.close();
   await new Promise((resolve) => server?.close(resolve));
   if (scriptsDir) rmSync(scriptsDir, { recursive: true, force: true });
@@ -110,7 +113,7 @@ async function openPage({ url = "/", pageFirst = null, channel = true, monitor =
   await page.addInitScript(referenceScript);
   await page.addInitScript(monitor);
   await page.goto(url.startsWith("http") ? url : origin + url);
-  page.once("close", () => context.close());
+  page.once("close", () => contextsClosing.push(context.close()));
   return page;
 }
 
