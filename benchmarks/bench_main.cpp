@@ -2,7 +2,7 @@
 // "RATIO <name> <value>" and "PEAK_MB <name> <value>".
 #include "bench_figures.h"
 #include "bench_fixtures.h"
-#include "process_peak.h"
+#include "child_process.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,16 +7,15 @@ checked data URL on its image; the reads alone, without the layer's images, are 
     bridge_tiles_figures.py BUILD_DIRECTORY PAGE_DIRECTORY"""
 
 import json
-import math
 import os
 import random
-import sqlite3
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from chart_pack_fixture import make_pack, png  # noqa: E402
 
 BUILD, PAGE = sys.argv[1], sys.argv[2]
 BRIDGE = os.path.join(BUILD, "benchmarks", "skarvel_bridge_tiles")
@@ -28,47 +27,13 @@ RUNS = 3
 NOISE_BYTES = 22_400
 
 
-def noise_png(seed):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    noise = random.Random(seed).randbytes(NOISE_BYTES)
+def noise_png(zoom, x, y):
+    noise = random.Random(f"{zoom}/{x}/{y}").randbytes(NOISE_BYTES)
     rows = bytearray()
-    for y in range(256):
-        row = noise[y * 768:(y + 1) * 768]
+    for line in range(256):
+        row = noise[line * 768:(line + 1) * 768]
         rows += b"\x00" + row + bytes(768 - len(row))
-    header = struct.pack(">IIBBBBB", 256, 256, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
-
-
-def make_pack(path, bounds=(4.0, 58.0, 12.0, 64.0), zooms=range(3, 10)):
-    """A pack of noise tiles, each different, over the given bounds (TMS rows)."""
-    connection = sqlite3.connect(path)
-    with connection:
-        connection.execute("CREATE TABLE metadata (name TEXT, value TEXT)")
-        connection.execute("CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB)")
-        connection.execute("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)")
-        connection.executemany("INSERT INTO metadata VALUES (?, ?)", [
-            ("name", "Benkekyst"), ("format", "png"), ("scheme", "tms"),
-            ("bounds", ",".join(str(value) for value in bounds)),
-        ])
-        west, south, east, north = bounds
-        for zoom in zooms:
-            count = 2 ** zoom
-
-            def column(lng):
-                return min(count - 1, max(0, int((lng + 180) / 360 * count)))
-
-            def row(lat):
-                y = (1 - math.log(math.tan(math.radians(lat)) + 1 / math.cos(math.radians(lat))) / math.pi) / 2
-                return min(count - 1, max(0, int(y * count)))
-
-            connection.executemany("INSERT INTO tiles VALUES (?, ?, ?, ?)", [
-                (zoom, x, count - 1 - y, noise_png(f"{zoom}/{x}/{y}"))
-                for x in range(column(west), column(east) + 1) for y in range(row(north), row(south) + 1)])
-    connection.close()
+    return png(256, bytes(rows))
 
 
 def bridge_rate(data_directory):
@@ -87,7 +52,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="skarvel-bench-tiles-") as scratch:
         pack = os.path.join(scratch, "benkekyst.mbtiles")
         data_directory = os.path.join(scratch, "data")
-        make_pack(pack)
+        make_pack(pack, name="Benkekyst", zooms=range(3, 10), attribution=None, tile_at=noise_png)
         subprocess.run([PACKTOOL, "import", pack, data_directory], check=True, stdout=subprocess.DEVNULL)
         bridge, reads, bare = [], [], []
         for _ in range(RUNS):

@@ -7,14 +7,12 @@
 // view; every fourth address has an image of its own of 4 KiB. About 1.2 GB, written once.
 #include "bench_figures.h"
 #include "bench_fixtures.h"
-#include "process_peak.h"
+#include "child_process.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,8 +20,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace skarvel::bench {
 namespace {
@@ -128,25 +124,6 @@ const std::filesystem::path& view_pack()
 
 double peak_convert_mb = 0;
 
-// Runs `command` with its output discarded; answers whether it ended with 0.
-bool run(std::vector<std::string> command)
-{
-    std::vector<char*> argv;
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void convert_1m(benchmark::State& state)
 {
     const auto& source = view_pack();
@@ -164,15 +141,7 @@ void convert_1m(benchmark::State& state)
 
 void cp_and_sync_view_1m(benchmark::State& state)
 {
-    const auto& source = view_pack();
-    const auto target = fixtures().scratch("copied.mbtiles");
-    for (auto _ : state) {
-        if (!run({ "cp", source.native(), target.native() }) || !run({ "sync", target.native() }))
-            state.SkipWithError("cp or sync failed");
-        state.PauseTiming();
-        std::filesystem::remove(target);
-        state.ResumeTiming();
-    }
+    time_cp_and_sync(state, view_pack(), fixtures().scratch("copied.mbtiles"));
 }
 
 }

@@ -1,14 +1,14 @@
-// Serves the built workspace page (web/dist) on a loopback port and opens it in Chromium, either
-// as in a plain browser or with a stand-in for the program's host object injected before the page
-// runs. The stand-in answers each command from a table of handlers the test gives, and records
-// every call.
+// Serves the workspace page as the program embeds it (the build's web/dist) on a loopback port and
+// opens it in Chromium, either as in a plain browser or with a stand-in for the program's host
+// object injected before the page runs. The stand-in answers each command from a table of
+// handlers the test gives, and records every call.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "./chromium.mjs";
 
-const DIST = fileURLToPath(new URL("../../web/dist/", import.meta.url));
+const DIST = fileURLToPath(new URL("../../build/web/dist/", import.meta.url));
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",

@@ -1,5 +1,5 @@
-"""A small raster MBTiles file for end-to-end tests: every tile one solid colour, so the tiles are
-easy to find in a screenshot."""
+"""Raster MBTiles files for end-to-end tests and the page benchmarks. By default every tile is one
+solid colour, so the tiles are easy to find in a screenshot."""
 
 import math
 import sqlite3
@@ -9,15 +9,19 @@ import zlib
 TILE_COLOUR = (214, 64, 160)
 
 
-def solid_png(colour, size=256):
+def png(size, rows):
+    """An RGB PNG of size × size pixels; `rows` is the raw image data, a filter byte before each row."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    row = b"\x00" + bytes(colour) * size
     header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(row * size, 9)) + chunk(b"IEND", b""))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def solid_png(colour, size=256):
+    return png(size, (b"\x00" + bytes(colour) * size) * size)
 
 
 def _tile_range(west, south, east, north, zoom):
@@ -33,21 +37,30 @@ def _tile_range(west, south, east, north, zoom):
     return range(column(west), column(east) + 1), range(row_from_north(north), row_from_north(south) + 1)
 
 
-def make_pack(path, name="Testkyst", bounds=(4.0, 58.0, 12.0, 64.0), zooms=range(3, 9)):
-    """Writes the pack: metadata, a unique coordinate index and one tile per address (TMS rows)."""
-    tile = solid_png(TILE_COLOUR)
+def make_pack(path, name="Testkyst", bounds=(4.0, 58.0, 12.0, 64.0), zooms=range(3, 9), attribution="Testdata",
+              tile_at=None):
+    """Writes the pack: metadata, a unique coordinate index and one tile per address (TMS rows).
+    `tile_at(zoom, x, y)` gives each tile's bytes (y counted from the north); by default every tile
+    is the same solid square."""
+    if tile_at is None:
+        solid = solid_png(TILE_COLOUR)
+
+        def tile_at(zoom, x, y):
+            return solid
+
+    metadata = [("name", name), ("format", "png"), ("scheme", "tms"),
+                ("bounds", ",".join(str(value) for value in bounds))]
+    if attribution is not None:
+        metadata.append(("attribution", attribution))
     connection = sqlite3.connect(path)
     with connection:
         connection.execute("CREATE TABLE metadata (name TEXT, value TEXT)")
         connection.execute("CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB)")
         connection.execute("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)")
-        connection.executemany("INSERT INTO metadata VALUES (?, ?)", [
-            ("name", name), ("format", "png"), ("scheme", "tms"),
-            ("bounds", ",".join(str(value) for value in bounds)), ("attribution", "Testdata"),
-        ])
+        connection.executemany("INSERT INTO metadata VALUES (?, ?)", metadata)
         for zoom in zooms:
             columns, rows = _tile_range(*bounds, zoom)
             connection.executemany(
                 "INSERT INTO tiles VALUES (?, ?, ?, ?)",
-                [(zoom, x, 2 ** zoom - 1 - y, tile) for x in columns for y in rows])
+                [(zoom, x, 2 ** zoom - 1 - y, tile_at(zoom, x, y)) for x in columns for y in rows])
     connection.close()

@@ -1,4 +1,4 @@
-#include "process_peak.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -27,9 +28,8 @@ std::optional<long> peak_kib(pid_t pid)
     return std::nullopt;
 }
 
-}
-
-std::optional<double> run_and_measure_peak_mb(std::vector<std::string> command)
+// Starts `command` with its standard output on /dev/null.
+std::optional<pid_t> spawn_quietly(std::vector<std::string> command)
 {
     std::vector<char*> argv;
     for (auto& word : command)
@@ -43,14 +43,31 @@ std::optional<double> run_and_measure_peak_mb(std::vector<std::string> command)
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return std::nullopt;
+    return pid;
+}
+
+}
+
+bool run_quietly(std::vector<std::string> command)
+{
+    const auto pid = spawn_quietly(std::move(command));
+    int status = 0;
+    return pid && ::waitpid(*pid, &status, 0) == *pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<double> run_and_measure_peak_mb(std::vector<std::string> command)
+{
+    const auto pid = spawn_quietly(std::move(command));
+    if (!pid)
+        return std::nullopt;
 
     long peak = 0;
     int status = 0;
     while (true) {
-        if (const auto now = peak_kib(pid))
+        if (const auto now = peak_kib(*pid))
             peak = std::max(peak, *now);
-        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-        if (ended == pid)
+        const pid_t ended = ::waitpid(*pid, &status, WNOHANG);
+        if (ended == *pid)
             break;
         if (ended < 0)
             return std::nullopt;
@@ -59,6 +76,17 @@ std::optional<double> run_and_measure_peak_mb(std::vector<std::string> command)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak == 0)
         return std::nullopt;
     return static_cast<double>(peak) / 1024.0;
+}
+
+void time_cp_and_sync(benchmark::State& state, const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    for (auto _ : state) {
+        if (!run_quietly({ "cp", source.native(), target.native() }) || !run_quietly({ "sync", target.native() }))
+            state.SkipWithError("cp or sync failed");
+        state.PauseTiming();
+        std::filesystem::remove(target);
+        state.ResumeTiming();
+    }
 }
 
 }
