@@ -1,6 +1,8 @@
 // What the two scripts injected into the online page cost at document start, measured in
 // WebKitGTK: the reference data (parsed, deep-frozen and defined) followed by the start of the
 // connectivity monitor, against a bare JSON.parse of the same two JSON texts in the same engine.
+// The basemap's coordinates are parsed and frozen when the page first reads them, so that first
+// read of all three layers is timed too and reported beside the ratio.
 //
 //   skarvel_reference_script_bench SCRIPTS_DIR DATA_DIR SERVICE_ORIGIN [ROUNDS]
 //
@@ -44,6 +46,7 @@ struct Bench {
     int loads = 0;
     Mode mode = Mode::InjectedScripts;
     std::vector<double> script_ms;
+    std::vector<double> first_read_ms;
     std::vector<double> parse_ms;
     bool failed = false;
 };
@@ -112,19 +115,28 @@ void on_measured(GObject* view, GAsyncResult* result, gpointer data)
     auto& bench = *static_cast<Bench*>(data);
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (!value || !jsc_value_is_number(value)) {
+    if (!value || !jsc_value_is_string(value)) {
         std::fprintf(stderr, "no timing from the page%s%s\n", error ? ": " : "", error ? error->message : "");
         g_clear_error(&error);
         bench.failed = true;
         g_main_loop_quit(bench.loop);
         return;
     }
-    double elapsed = jsc_value_to_double(value);
+    // "<document start ms> <first read ms>"; the bare parse has no first read.
+    char* timings = jsc_value_to_string(value);
+    char* rest = nullptr;
+    double elapsed = std::strtod(timings, &rest);
+    double first_read = std::strtod(rest, nullptr);
+    g_free(timings);
     g_object_unref(value);
 
     // The first load of each kind warms the engine up and is not counted.
-    if (bench.loads >= 2)
-        (bench.mode == Mode::InjectedScripts ? bench.script_ms : bench.parse_ms).push_back(elapsed);
+    if (bench.loads >= 2 && bench.mode == Mode::InjectedScripts) {
+        bench.script_ms.push_back(elapsed);
+        bench.first_read_ms.push_back(first_read);
+    } else if (bench.loads >= 2) {
+        bench.parse_ms.push_back(elapsed);
+    }
     bench.loads += 1;
     bench.mode = bench.mode == Mode::InjectedScripts ? Mode::BareParse : Mode::InjectedScripts;
     if (bench.loads >= 2 * (bench.rounds + 1)) {
@@ -138,8 +150,14 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     if (event != WEBKIT_LOAD_FINISHED)
         return;
-    const char* read_timing = "(typeof window.__SKARVEL_DESKTOP_BASEMAP__ === 'object' || window.__benchKept)"
-                              " ? window.__benchEnd - window.__benchStart : null";
+    const char* read_timing = R"((() => {
+        const basemap = window.__SKARVEL_DESKTOP_BASEMAP__;
+        if (typeof basemap !== 'object' && !window.__benchKept)
+            return null;
+        const readStart = performance.now();
+        const positions = basemap ? basemap.features.reduce((sum, feature) => sum + feature.geometry.coordinates.length, 0) : 0;
+        return `${window.__benchEnd - window.__benchStart} ${positions > 0 ? performance.now() - readStart : 0}`;
+    })())";
     webkit_web_view_evaluate_javascript(view, read_timing, -1, nullptr, nullptr, nullptr, on_measured, data);
 }
 
@@ -184,6 +202,8 @@ int main(int argc, char** argv)
         bench.script_ms.size());
     std::printf("bare JSON.parse of the same texts:          median %.1f ms over %zu loads\n", parse_median,
         bench.parse_ms.size());
+    std::printf("first read of the basemap's coordinates:    median %.1f ms (parsed and frozen then)\n",
+        median(bench.first_read_ms));
     std::printf("RATIO reference_script_vs_json_parse %.2f\n", scripts_median / std::max(parse_median, 0.1));
     return 0;
 }

@@ -7,8 +7,11 @@ From scripts/reference_data.js and scripts/connectivity_monitor.js (templates wi
 placeholders) and the committed data/basemap.json and data/harbors.json it writes, into OUT-DIR:
   reference_data.js, connectivity_monitor.js  the finished scripts;
   injected_scripts.cpp                       both as `skarvel::page_bridge` string views.
-The JSON texts are checked and written compactly; a data file that does not parse, a template
-without its placeholder, or an origin that is not a plain serialised origin fails the build.
+The JSON texts are checked and written compactly. The basemap goes in as two parts: the collection
+with every geometry's coordinates left out, and each feature's coordinates as a text of its own,
+which the page parses when it first reads them. A data file that does not parse, a basemap feature
+without coordinates, a template without its placeholder, or an origin that is not a plain
+serialised origin fails the build.
 """
 
 import argparse
@@ -26,12 +29,24 @@ class GenerationError(Exception):
     pass
 
 
-def compact_json(path):
+def read_json(path):
     try:
-        value = json.loads(Path(path).read_text(encoding="utf-8"))
+        return json.loads(Path(path).read_text(encoding="utf-8"))
     except (OSError, ValueError) as error:
         raise GenerationError(f"{path}: {error}") from error
+
+
+def compact_json(value):
     return json.dumps(value, ensure_ascii=False, separators=(",", ":"), allow_nan=False)
+
+
+def split_basemap(basemap):
+    """The basemap without coordinates, and the compact coordinates of each feature in order."""
+    try:
+        coordinates = [feature["geometry"].pop("coordinates") for feature in basemap["features"]]
+    except (KeyError, TypeError) as error:
+        raise GenerationError(f"basemap.json: a feature without geometry coordinates ({error})") from error
+    return compact_json(basemap), [compact_json(layer) for layer in coordinates]
 
 
 def single_quoted(text):
@@ -74,10 +89,12 @@ def main(argv):
         if not ORIGIN.match(args.service_origin):
             raise GenerationError(f"{args.service_origin!r} is not a serialised http(s) origin")
         origin = single_quoted(args.service_origin)
+        basemap_frame, basemap_coordinates = split_basemap(read_json(args.data / "basemap.json"))
         reference = fill((args.scripts / "reference_data.js").read_text(encoding="utf-8"), {
             "@SERVICE_ORIGIN@": origin,
-            "@BASEMAP_JSON@": single_quoted(compact_json(args.data / "basemap.json")),
-            "@HARBORS_JSON@": single_quoted(compact_json(args.data / "harbors.json")),
+            "@BASEMAP_FRAME_JSON@": single_quoted(basemap_frame),
+            "@BASEMAP_COORDINATES_JSON@": "[" + ", ".join(map(single_quoted, basemap_coordinates)) + "]",
+            "@HARBORS_JSON@": single_quoted(compact_json(read_json(args.data / "harbors.json"))),
         })
         monitor = fill((args.scripts / "connectivity_monitor.js").read_text(encoding="utf-8"), {
             "@SERVICE_ORIGIN@": origin,

@@ -408,24 +408,36 @@ describe("window properties", () => {
     await fixed.close();
   });
 
-  test("the reference data is deep-frozen, read-only and hidden from enumeration", async () => {
+  // Walks everything reachable from both properties (reading each layer's coordinates, which
+  // the page first parses then) and counts what is not frozen.
+  const walkReferenceData = () => {
+    const names = ["__SKARVEL_DESKTOP_BASEMAP__", "__SKARVEL_DESKTOP_HARBORS__"];
+    let unfrozen = 0;
+    let objects = 0;
+    const pending = names.map((name) => window[name]);
+    while (pending.length) {
+      const value = pending.pop();
+      objects += 1;
+      if (!Object.isFrozen(value)) unfrozen += 1;
+      for (const item of Object.values(value)) if (typeof item === "object" && item !== null) pending.push(item);
+    }
+    return { unfrozen, objects };
+  };
+
+  test("the reference data is the committed data, deep-frozen, read-only and hidden from enumeration", async () => {
     const page = await openPage();
-    const facts = await page.evaluate(() => {
+    const facts = await page.evaluate((walk) => {
       "use strict";
       const names = ["__SKARVEL_DESKTOP_BASEMAP__", "__SKARVEL_DESKTOP_HARBORS__"];
-      let unfrozen = 0;
-      let objects = 0;
-      const pending = names.map((name) => window[name]);
-      while (pending.length) {
-        const value = pending.pop();
-        objects += 1;
-        if (!Object.isFrozen(value)) unfrozen += 1;
-        for (const item of Object.values(value)) if (typeof item === "object" && item !== null) pending.push(item);
-      }
+      const basemap = window.__SKARVEL_DESKTOP_BASEMAP__;
+      const geometry = basemap.features[0].geometry;
+      const coordinates = Object.getOwnPropertyDescriptor(geometry, "coordinates");
       const attempts = [
         () => { window.__SKARVEL_DESKTOP_BASEMAP__ = null; },
         () => { window.__SKARVEL_DESKTOP_HARBORS__.places.push({}); },
-        () => { window.__SKARVEL_DESKTOP_BASEMAP__.features[0].geometry.coordinates[0][0][0][0] = 0; },
+        () => { basemap.features[0].geometry.coordinates[0][0][0][0] = 0; },
+        () => { basemap.features[1].geometry.coordinates = []; },
+        () => { Object.defineProperty(geometry, "coordinates", { value: [] }); },
         () => { window.__SKARVEL_DESKTOP_HARBORS__.places[0].name = "Endret"; },
         () => { delete window.__SKARVEL_DESKTOP_HARBORS__.source; },
       ];
@@ -433,26 +445,46 @@ describe("window properties", () => {
         try { attempt(); return false; } catch (error) { return error instanceof TypeError; }
       }).length;
       return {
+        ...eval(walk)(),
         descriptors: names.map((name) => {
           const own = Object.getOwnPropertyDescriptor(window, name);
           return [own.writable, own.configurable, own.enumerable];
         }),
+        coordinatesDescriptor: [coordinates.set, coordinates.configurable, coordinates.enumerable],
+        sameLayerEachRead: geometry.coordinates === basemap.features[0].geometry.coordinates,
         enumerated: Object.keys(window).filter((name) => names.includes(name)),
-        unfrozen,
-        objects,
         refused,
-        layers: window.__SKARVEL_DESKTOP_BASEMAP__.features.map((feature) => feature.properties.layer),
-        places: window.__SKARVEL_DESKTOP_HARBORS__.places.length,
+        texts: names.map((name) => JSON.stringify(window[name])),
       };
-    });
-    const harbors = JSON.parse(readFileSync(path.join(repository, "data/harbors.json"), "utf8"));
+    }, `(${walkReferenceData})`);
+    const committed = ["basemap.json", "harbors.json"].map((name) =>
+      JSON.stringify(JSON.parse(readFileSync(path.join(repository, "data", name), "utf8"))));
     assert.deepEqual(facts.descriptors, [[false, false, false], [false, false, false]]);
+    assert.deepEqual(facts.coordinatesDescriptor, [undefined, false, true]);
+    assert.equal(facts.sameLayerEachRead, true);
     assert.deepEqual(facts.enumerated, []);
     assert.equal(facts.unfrozen, 0);
     assert.ok(facts.objects > 60000);
-    assert.equal(facts.refused, 5, "strict code gets a TypeError for every change");
-    assert.deepEqual(facts.layers, ["land", "minor-islands", "world-context"]);
-    assert.equal(facts.places, harbors.places.length);
+    assert.equal(facts.refused, 7, "strict code gets a TypeError for every change");
+    assert.ok(facts.texts[0] === committed[0], "the basemap reads as data/basemap.json, key order included");
+    assert.ok(facts.texts[1] === committed[1], "the harbours read as data/harbors.json");
+    await page.close();
+  });
+
+  test("a page that replaces built-ins before it first reads the basemap still gets it frozen", async () => {
+    const page = await openPage();
+    const facts = await page.evaluate((walk) => {
+      const builtIns = [[Object, "freeze"], [Object, "keys"], [Array, "isArray"], [JSON, "parse"], [Array.prototype, "push"]];
+      const originals = builtIns.map(([owner, name]) => owner[name]);
+      for (const [owner, name] of builtIns) owner[name] = () => [];
+      Object.defineProperty(Array.prototype, "0", { set() {}, configurable: true });
+      const layers = window.__SKARVEL_DESKTOP_BASEMAP__.features.map((feature) => feature.geometry.coordinates);
+      delete Array.prototype[0];
+      builtIns.forEach(([owner, name], index) => { owner[name] = originals[index]; });
+      return { ...eval(walk)(), positions: layers.map((layer) => layer.flat(2).length) };
+    }, `(${walkReferenceData})`);
+    assert.equal(facts.unfrozen, 0);
+    assert.ok(facts.positions.every((count) => count > 0), `positions per layer: ${facts.positions}`);
     await page.close();
   });
 

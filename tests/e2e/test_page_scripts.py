@@ -1,25 +1,27 @@
 """The scripts the program injects into the online page, with the real program against the fake
 service: the connectivity monitor notices a service whose connectivity resource fails while its
-page still loads, the program falls back to the offline workspace, and brings the online window
-back once the resource is healthy again."""
+page still loads, the program falls back to the offline workspace, which shows the route the page
+announced in its snapshot, and brings the online window back once the resource is healthy again."""
 
-import pathlib
-import subprocess
 import time
 import unittest
 
+from program import ROOT
 from program_case import OFFLINE_TITLE, ONLINE_TITLE, ProgramCase
+from screen_colours import screenshot, wait_for_colours
 
-ARTIFACTS = pathlib.Path(__file__).resolve().parents[2] / "build" / "e2e-artifacts"
+ARTIFACTS = ROOT / "build" / "e2e-artifacts"
 PROBE = "/desktop-connectivity.json"
 PROBE_INTERVAL = 10
 HIDDEN_PROBE_INTERVAL = 30
 PROBE_DEADLINE = 4
-
-
-def screenshot(name):
-    ARTIFACTS.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["import", "-window", "root", str(ARTIFACTS / name)], check=False)
+# The workspace draws the route it shows in this blue, 4 px wide. The program starts with an
+# empty library, so a route on the map can only be the one of the page's snapshot.
+ROUTE_BLUE = (0x34, 0x78, 0xEF)
+# The map opens on the snapshot's view of central Oslo, where the first leg of the fake page's
+# route (Aker brygge – Drøbak) crosses some 300 px of the map: about 400 pixels of blue. The
+# position marker, the one other thing in this blue, covers about 150.
+ROUTE_PIXELS = 250
 
 
 class PageScriptsTest(ProgramCase):
@@ -38,7 +40,7 @@ class PageScriptsTest(ProgramCase):
         self.assertEqual(page_probe.get("sec-fetch-mode"), "same-origin")
         self.assertNotIn("cookie", page_probe)
         self.assertNotIn("referer", page_probe)
-        screenshot("page-scripts-online.png")
+        screenshot(ARTIFACTS / "page-scripts-online.png")
 
         before = len(service.requests())
         service.set_mode("connectivity_lost")
@@ -54,7 +56,9 @@ class PageScriptsTest(ProgramCase):
         self.assertTrue(self.screen.windows_titled(ONLINE_TITLE), "the hidden online page must keep running")
         # The page itself still loads: the monitor alone noticed the loss.
         self.assertNotIn("/", [request["path"] for request in service.requests()[before:]])
-        screenshot("page-scripts-connection-lost.png")
+        # The workspace asks the program for the snapshot the page announced and shows its route.
+        counts = wait_for_colours(ARTIFACTS / "page-scripts-connection-lost.png", {ROUTE_BLUE: ROUTE_PIXELS})
+        self.assertGreaterEqual(counts[ROUTE_BLUE], ROUTE_PIXELS, "the snapshot's route is not on the map")
 
         # The hidden page probes every 30 s; a healthy answer brings the online window back.
         service.set_mode("healthy")

@@ -15,6 +15,7 @@ from chart_pack_fixture import TILE_COLOUR, make_pack
 from fake_service import FakeService
 from program import ROOT, Program
 from program_case import OFFLINE_TITLE, ProgramCase
+from screen_colours import colour_counts, screenshot
 from workspace_gpx import workspace_gpx
 
 ARTIFACTS = ROOT / "build" / "e2e-artifacts"
@@ -58,18 +59,12 @@ class PanelsTest(ProgramCase):
 
     def screenshot(self, name):
         picture = ARTIFACTS / f"panels-{name}.png"
-        subprocess.run(["import", "-window", "root", "-crop", "1280x900+0+0", str(picture)], check=True)
+        screenshot(picture)
         return picture
 
     def coloured_pixels(self, name, rgb):
-        """How many pixels of the screen have exactly this colour."""
-        picture = self.screenshot(name)
-        colour = "#%02x%02x%02x" % rgb
-        counted = subprocess.run(
-            ["convert", str(picture), "-fill", "black", "+opaque", colour, "-fill", "white", "-opaque", colour,
-             "-format", "%[fx:int(mean*w*h+0.5)]", "info:"],
-            check=True, capture_output=True, text=True)
-        return int(float(counted.stdout.strip()))
+        """How many pixels of the window have exactly this colour."""
+        return colour_counts(self.screenshot(name), [rgb])[rgb]
 
     def click(self, window, point, settle=1.0):
         """A press and release where a user would click (the window sits at the screen's origin)."""

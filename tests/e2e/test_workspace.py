@@ -11,6 +11,7 @@ import unittest
 from chart_pack_fixture import TILE_COLOUR, make_pack
 from program import APPLICATION_ID, ROOT, Program
 from program_case import OFFLINE_TITLE
+from screen_colours import wait_for_colours
 from x11_windows import Screen
 
 ARTIFACTS = ROOT / "build" / "e2e-artifacts"
@@ -24,21 +25,6 @@ STORED_DEFAULT_LIBRARY = (
     '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,'
     '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"favorites":[]}')
 SEA = (0xAF, 0xCF, 0xDB)
-
-
-def colour_counts(picture, colours):
-    """How many pixels of the window's area (1280×860 at the top left) have each colour."""
-    histogram = subprocess.run(
-        ["convert", str(picture), "-crop", "1280x860+0+0", "+repage", "-format", "%c", "histogram:info:"],
-        check=True, capture_output=True, text=True).stdout
-    counts = dict.fromkeys(colours, 0)
-    for line in histogram.splitlines():
-        count, _, rest = line.strip().partition(":")
-        rgb = rest.split("(", 1)[1].split(")", 1)[0].split(",")[:3]
-        key = tuple(int(float(part)) for part in rgb)
-        if key in counts:
-            counts[key] += int(count)
-    return counts
 
 
 class WorkspaceTest(unittest.TestCase):
@@ -55,15 +41,7 @@ class WorkspaceTest(unittest.TestCase):
         return program
 
     def wait_for_colours(self, name, wanted, timeout=30.0):
-        """Screenshots until every wanted colour covers at least its pixel count; the last counts."""
-        picture = ARTIFACTS / name
-        deadline = time.monotonic() + timeout
-        while True:
-            subprocess.run(["import", "-window", "root", "-crop", "1280x860+0+0", str(picture)], check=True)
-            counts = colour_counts(picture, wanted.keys())
-            if all(counts[colour] >= least for colour, least in wanted.items()) or time.monotonic() > deadline:
-                return counts
-            time.sleep(0.5)
+        return wait_for_colours(ARTIFACTS / name, wanted, timeout)
 
     def test_offline_face_draws_the_basemap_without_a_service(self):
         self.start()
