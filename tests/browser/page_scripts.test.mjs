@@ -313,6 +313,13 @@ describe("snapshots", () => {
       ["5001 points drop the route, not the viewport", { viewport: VIEWPORT, route: route(5001) }, { viewport: VIEWPORT }],
       ["a line feed in the name drops the route", { viewport: VIEWPORT, route: route(2, { name: "Til\nDrøbak" }) }, { viewport: VIEWPORT }],
       ["an unpaired surrogate drops the route", { viewport: VIEWPORT, route: route(2, { toName: "Dr\uD800" }) }, { viewport: VIEWPORT }],
+      [
+        "a name of 80 ships (160 code units) is 80 characters and keeps the route",
+        { viewport: VIEWPORT, route: route(2, { name: "\u{1F6A2}".repeat(80) }) },
+        { viewport: VIEWPORT, route: route(2, { name: "\u{1F6A2}".repeat(80) }) },
+      ],
+      ["a name of 81 ships drops the route", { viewport: VIEWPORT, route: route(2, { name: "\u{1F6A2}".repeat(81) }) }, { viewport: VIEWPORT }],
+      ["an id of 201 characters drops the route", { viewport: VIEWPORT, route: route(2, { id: "r".repeat(201) }) }, { viewport: VIEWPORT }],
       ["a point beyond 85 degrees drops the route", { viewport: VIEWPORT, route: { ...route(2), points: [{ lat: 85.5, lng: 0 }, { lat: 0, lng: 0 }] } }, { viewport: VIEWPORT }],
       [
         "a good route keeps its texts untrimmed, in the fixed key order",

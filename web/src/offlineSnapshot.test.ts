@@ -40,6 +40,7 @@ describe('cleanOfflineSnapshot: route', () => {
     ['a 201-character id', { ...route, id: 'i'.repeat(201) }],
     ['a name with a tab', { ...route, name: 'Bergen\tFlorø' }],
     ['an 81-character name', { ...route, name: 'n'.repeat(81) }],
+    ['a name of 81 ships', { ...route, name: '\u{1f6a2}'.repeat(81) }],
     ['a blank name', { ...route, name: '   ' }],
     ['a name with U+0085', { ...route, name: 'a\u0085b' }],
     ['a name with an unpaired surrogate', { ...route, name: 'a\ud800b' }],
@@ -61,5 +62,10 @@ describe('cleanOfflineSnapshot: route', () => {
   it('keeps a route without from and to names, and a name with a surrogate pair', () => {
     const cleaned = cleanOfflineSnapshot({ viewport, route: { id: 'a', name: 'Tur ⛵ 🐟', points } });
     expect(cleaned?.route).toStrictEqual({ id: 'a', name: 'Tur ⛵ 🐟', points });
+  });
+
+  it('counts characters, not code units: a name of 80 ships (160 code units) is within 80', () => {
+    const name = '\u{1f6a2}'.repeat(80);
+    expect(cleanOfflineSnapshot({ viewport, route: { id: 'a', name, points } })?.route?.name).toBe(name);
   });
 });

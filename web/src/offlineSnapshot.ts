@@ -37,9 +37,21 @@ function isFiniteIn(value: unknown, low: number, high: number): value is number 
 // Controls of both ranges, and surrogates that are not part of a pair.
 const FORBIDDEN = /[\u0000-\u001f\u007f-\u009f]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
 
-/** A text of at most `limit` code units before trimming, not blank, without controls or lone surrogates. */
+const SURROGATE_PAIR = /[\ud800-\udbff][\udc00-\udfff]/g;
+
+/** Characters as the program counts them, Unicode scalar values: a surrogate pair is one. */
+function characterCount(text: string): number {
+  return text.length - (text.match(SURROGATE_PAIR)?.length ?? 0);
+}
+
+/** A text of at most `limit` characters before trimming, not blank, without controls or lone surrogates. */
 export function isBoundedText(value: unknown, limit: number): value is string {
-  return typeof value === 'string' && value.length <= limit && value.trim() !== '' && !FORBIDDEN.test(value);
+  return (
+    typeof value === 'string' &&
+    (value.length <= limit || characterCount(value) <= limit) &&
+    value.trim() !== '' &&
+    !FORBIDDEN.test(value)
+  );
 }
 
 function cleanPoint(value: unknown): SnapshotPoint | undefined {

@@ -33,6 +33,7 @@
     const MAX_MESSAGE_BYTES = 524288;
     const MAX_ROUTE_POINTS = 5000;
     const FORBIDDEN_TEXT = /[\u0000-\u001F\u007F-\u009F]|\p{Cs}/u;
+    const SURROGATE_PAIR = /[\uD800-\uDBFF][\uDC00-\uDFFF]/g;
 
     let snapshot = null;
     let connected = true;
@@ -51,8 +52,11 @@
     const isObject = (value) => typeof value === 'object' && value !== null;
     const isNumberWithin = (value, limit) => typeof value === 'number' && Number.isFinite(value)
         && Math.abs(value) <= limit;
+    // Lengths are counted in characters (Unicode scalar values), as the program counts them: a
+    // ship emoji is one character though JavaScript counts two code units.
+    const characterCount = (text) => text.length - (text.match(SURROGATE_PAIR)?.length ?? 0);
     const isText = (value, maxLength) => typeof value === 'string' && value.trim() !== ''
-        && value.length <= maxLength && !FORBIDDEN_TEXT.test(value);
+        && (value.length <= maxLength || characterCount(value) <= maxLength) && !FORBIDDEN_TEXT.test(value);
     const isAbsent = (value) => value === undefined || value === null;
 
     const cleanPoint = (value) => {
