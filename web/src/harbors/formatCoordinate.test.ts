@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatCoordinate } from './formatCoordinate';
-import type { HarbourService } from '../harbourPlace';
+import type { HarbourService } from './harbourPlace';
 import { kindLabel, serviceScopeText } from './placeTexts';
 
 describe('coordinate format', () => {

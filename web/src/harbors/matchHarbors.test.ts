@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from './harbourPlace';
 import { HARBOR_LIST_LIMIT, matchHarbors } from './matchHarbors';
 
 function place(id: string, name: string, municipality: string | null = null): HarbourPlace {

@@ -1,6 +1,6 @@
 // Catalogue search: a linear scan in dataset order, no ranking.
 
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from './harbourPlace';
 
 export const HARBOR_LIST_LIMIT = 40;
 

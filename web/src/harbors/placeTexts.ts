@@ -1,6 +1,6 @@
 // How a harbour place reads in the catalogue: its kind, the reach of a service, the update date.
 
-import type { HarbourService } from '../harbourPlace';
+import type { HarbourService } from './harbourPlace';
 
 const KIND_LABELS: Readonly<Record<string, string>> = {
   guest_harbor: 'Gjestehavn',

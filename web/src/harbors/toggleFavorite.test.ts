@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LibraryDocument } from '../library/libraryDocument';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from './harbourPlace';
 import { toggledFavorite } from './toggleFavorite';
 
 const boat = { name: 'Min båt', speed: 6, draughtM: null, airDraftM: null, beamM: null, underKeelMarginM: 0.5, overheadMarginM: 1 };

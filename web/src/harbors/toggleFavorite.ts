@@ -1,7 +1,7 @@
 // Adding a place to the favourites, or taking it out.
 
 import { MAX_FAVORITES, type FavoriteHarbour, type LibraryDocument } from '../library/libraryDocument';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from './harbourPlace';
 
 export const FAVORITE_LIMIT_MESSAGE = 'Du har nådd grensen på 500 favoritter.';
 

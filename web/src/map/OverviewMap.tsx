@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from '../harbors/harbourPlace';
 import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon } from '../icons';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { BASEMAP_META } from './basemap';

@@ -1,5 +1,5 @@
 import L from 'leaflet';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from '../harbors/harbourPlace';
 
 export const HARBOURS_MIN_ZOOM = 8;
 export const MAX_HARBOUR_MARKERS = 90;

@@ -1,5 +1,5 @@
 import L from 'leaflet';
-import type { PositionFix } from '../positionFix';
+import type { PositionFix } from '../position/positionFix';
 
 /** The fix's accuracy circle and its dot; an absent fix only clears the group. */
 export function drawPosition(group: L.LayerGroup, fix: PositionFix | null): void {

@@ -3,11 +3,11 @@
 
 import L from 'leaflet';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from '../harbors/harbourPlace';
 import type { RoutePoint } from '../library/libraryDocument';
 import type { Viewport } from '../offlineSnapshot';
 import type { Pack } from '../packs/pack';
-import type { PositionFix } from '../positionFix';
+import type { PositionFix } from '../position/positionFix';
 import { ChartPackLayer, packBounds } from './chartPackLayer';
 import { coverageOf, type Coverage } from './coverage';
 import { drawHarbours } from './drawHarbours';

@@ -1,5 +1,5 @@
 import { formatCoordinate } from '../harbors/formatCoordinate';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from '../harbors/harbourPlace';
 import { formatUpdatedDate, kindLabel, serviceScopeText } from '../harbors/placeTexts';
 import { AnchorIcon, CheckIcon, CloseIcon, StarIcon } from '../icons';
 

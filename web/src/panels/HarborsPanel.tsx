@@ -1,7 +1,7 @@
 import './panels.css';
 import { useMemo } from 'react';
-import type { HarbourPlace } from '../harbourPlace';
-import { HARBOUR_DATASET } from '../harbourPlaces';
+import type { HarbourPlace } from '../harbors/harbourPlace';
+import { HARBOUR_DATASET } from '../harbors/harbourDataset';
 import { kindLabel } from '../harbors/placeTexts';
 import { HARBOR_LIST_LIMIT, matchHarbors } from '../harbors/matchHarbors';
 import { FAVORITE_LIMIT_MESSAGE, toggledFavorite } from '../harbors/toggleFavorite';

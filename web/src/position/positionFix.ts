@@ -1,6 +1,14 @@
 // The device position the workspace shows: only a fresh, plausible fix, kept for 60 s.
 
-import type { PositionFix } from '../positionFix';
+/** A measured device position that the workspace accepted. */
+export interface PositionFix {
+  readonly lat: number;
+  readonly lng: number;
+  /** Metres. */
+  readonly accuracy: number;
+  /** Milliseconds since 1970-01-01 UTC. */
+  readonly timestamp: number;
+}
 
 export const FIX_LIFETIME_MS = 60_000;
 const LARGEST_CLOCK_LEAD_MS = 5_000;

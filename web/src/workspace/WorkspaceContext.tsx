@@ -2,13 +2,13 @@
 // Panels take it with `useWorkspace()` instead of props, so a panel can be replaced on its own.
 
 import { createContext, useContext } from 'react';
-import type { HarbourPlace } from '../harbourPlace';
+import type { HarbourPlace } from '../harbors/harbourPlace';
 import type { LauncherStatus } from '../launcherStatus';
 import type { LibraryDocument, StoredRoute } from '../library/libraryDocument';
 import type { Notify } from '../notice/notice';
 import type { OfflineSnapshot } from '../offlineSnapshot';
 import type { Pack } from '../packs/pack';
-import type { PositionFix } from '../positionFix';
+import type { PositionFix } from '../position/positionFix';
 import type { ShownRoute } from '../routes/shownRoute';
 
 export type WorkspaceTab = 'map' | 'packs' | 'routes' | 'harbors' | 'boat';

@@ -3,15 +3,15 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { failureText, isDesktopHost } from '../desktop';
-import { HARBOUR_PLACES } from '../harbourPlaces';
-import type { HarbourPlace } from '../harbourPlace';
+import { HARBOUR_PLACES } from '../harbors/harbourDataset';
+import type { HarbourPlace } from '../harbors/harbourPlace';
 import { initialLauncherStatus, type LauncherStatus } from '../launcherStatus';
 import type { LibraryDocument } from '../library/libraryDocument';
 import { loadLibrary, SAVE_FAILED_TEXT, saveLibrary } from '../library/libraryStorage';
 import type { Notice, NoticeKind } from '../notice/notice';
 import type { OfflineSnapshot } from '../offlineSnapshot';
 import type { Pack } from '../packs/pack';
-import type { PositionFix } from '../positionFix';
+import type { PositionFix } from '../position/positionFix';
 import { handoffRouteOf, shownRouteOf } from '../routes/shownRoute';
 import { fetchLauncherStatus, fetchOfflineSnapshot, fetchPacks, openOnline } from './nativeCalls';
 import { SnapshotRefresh } from './snapshotRefresh';

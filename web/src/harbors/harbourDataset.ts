@@ -1,6 +1,6 @@
 // The harbour dataset this page carries: the one place it is imported from. The same file is
 // built into the program's injected reference data.
-import dataset from '../../data/harbors.json';
+import dataset from '../../../data/harbors.json';
 import type { HarbourDataset, HarbourPlace } from './harbourPlace';
 
 export const HARBOUR_DATASET: HarbourDataset = dataset as HarbourDataset;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { HARBOUR_DATASET } from './harbourPlaces';
+import { HARBOUR_DATASET } from './harbourDataset';
 
 // The page trusts its own copy, so the copy itself is checked here against the format.
 describe('the carried harbour dataset', () => {
