@@ -20,11 +20,15 @@ export function addBasemap(map: L.Map): L.GeoJSON {
   const pane = map.createPane(OVERVIEW_PANE);
   pane.style.zIndex = '150';
   pane.style.pointerEvents = 'none';
-  return L.geoJSON(BASEMAP, {
+  // The land is drawn unsimplified: the canvas fills some 60,000 points in a few milliseconds,
+  // while simplifying them took a third of the first drawing and ran again on every move.
+  const options: L.GeoJSONOptions & L.PolylineOptions = {
     pane: OVERVIEW_PANE,
     interactive: false,
     style: { fill: true, fillColor: '#e4e8d7', fillOpacity: 1, stroke: false },
-  }).addTo(map);
+    smoothFactor: 0,
+  };
+  return L.geoJSON(BASEMAP, options).addTo(map);
 }
 
 export function countryLabels(): L.LayerGroup {
