@@ -306,7 +306,7 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
         return failure(std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
 
     CopiedTiles copied;
-    TileBatch batch;
+    TileBatch batch = queue.spare();
     while (true) {
         const int status = tiles->step();
         if (status == SQLITE_DONE)
@@ -347,7 +347,7 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
         if (batch.tiles().size() >= tiles_per_batch || batch.byte_count() >= bytes_per_batch) {
             if (stop_asked(options) || !queue.push(std::move(batch)))
                 return failure(stopped);
-            batch = TileBatch();
+            batch = queue.spare();
         }
     }
     if (!batch.empty() && !queue.push(std::move(batch)))
@@ -377,6 +377,7 @@ Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOp
                 return failure(write_failure(output));
         }
         written += batch->tiles().size();
+        queue.give_back(std::move(*batch));
         if (stop_asked(options))
             return failure(stopped);
         report(options, ConvertStage::copying, written, total());
