@@ -525,7 +525,7 @@ Result<ConvertReport> convert_pack(
     if (!pending)
         return std::unexpected(pending.error());
     {
-        FlushAlongside flush(*pending);
+        FlushAlongside flush(pending->path());
         auto db = open_output(pending->path());
         if (!db)
             return std::unexpected(db.error());

@@ -1,9 +1,12 @@
 #include "packtool/flush_alongside.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace skarvel::packtool {
 
-FlushAlongside::FlushAlongside(const PendingOutput& file)
-    : file_(file)
+FlushAlongside::FlushAlongside(const std::filesystem::path& file)
+    : file_(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW))
     , thread_([this] { run(); })
 {
 }
@@ -36,8 +39,8 @@ void FlushAlongside::run()
             return;
         requested_ = false;
         lock.unlock();
-        // Only a head start for the final flush, which reports any failure.
-        static_cast<void>(file_.flush());
+        if (file_.valid())
+            ::fsync(file_.get());
         lock.lock();
     }
 }

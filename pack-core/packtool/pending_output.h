@@ -28,8 +28,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     const std::filesystem::path& target() const { return target_; }
 
-    // Flushes the written file to the storage device. May run on another thread than the one
-    // writing the file. Error: "Kunne ikke fullføre lagringen av den nye kartpakken."
+    // Flushes the written file to the storage device. Error: "Kunne ikke fullføre lagringen av
+    // den nye kartpakken."
     Result<void> flush() const;
 
     // Moves the file to the target name, refusing to replace an existing file unless
@@ -42,8 +42,9 @@ private:
     PendingOutput(std::filesystem::path path, std::filesystem::path target, UniqueFd file);
 
     std::filesystem::path path_;
-    // Held open from the creation on, so that flushing reaches the file created here whatever
-    // happens to its name meanwhile.
+    // Held open from the creation on, so that the final flush reaches the file created here
+    // whatever happens to its name, and reports every failed write since the file was created,
+    // even one that a flush through another descriptor met first.
     UniqueFd file_;
     std::filesystem::path target_;
     bool placed_ = false;
