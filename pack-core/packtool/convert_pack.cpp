@@ -45,9 +45,10 @@ constexpr std::size_t bytes_between_flushes = 32 << 20;
 constexpr const char* source_cache = "PRAGMA cache_size=-24576";
 // Written into an empty file: 16 KiB pages (a quarter of the reads and writes of SQLite's default
 // 4 KiB when the pack is written, checked and imported; one tile read copies a few KiB more), no
-// journal and no syncs (the whole file is flushed once at the end, and until it is renamed nobody
-// else sees it), one lock for the whole run, a bounded cache, and the index sort spilling to
-// temporary files rather than memory. With the source's cache this keeps a conversion under 64 MB.
+// journal and no syncs of SQLite's own (the file is flushed alongside the writing and once for
+// good at the end, and until it is renamed nobody else sees it), one lock for the whole run, a
+// bounded cache, and an index sort spilling to temporary files rather than memory. With the
+// source's cache this keeps a conversion under 64 MB.
 constexpr const char* output_settings = "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
                                         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
