@@ -8,6 +8,7 @@
 #include "mbtiles/sql_statement.h"
 #include "mbtiles/tile_address.h"
 #include "packtool/converted_metadata.h"
+#include "packtool/flush_alongside.h"
 #include "packtool/tile_batches.h"
 #include "packtool/tile_content.h"
 
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <compare>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -37,21 +39,27 @@ constexpr std::int64_t max_source_metadata_rows = 10'000;
 constexpr std::size_t tiles_per_batch = 2'048;
 constexpr std::size_t bytes_per_batch = 2 << 20;
 constexpr std::size_t batches_waiting = 2;
+// Tile bytes written between two flushes of the output while it is being written.
+constexpr std::size_t bytes_between_flushes = 32 << 20;
 
 constexpr const char* source_cache = "PRAGMA cache_size=-24576";
 // Written into an empty file: 16 KiB pages (a quarter of the reads and writes of SQLite's default
 // 4 KiB when the pack is written, checked and imported; one tile read copies a few KiB more), no
-// journal and no syncs (the whole file is flushed once at the end, and until it is renamed nobody
-// else sees it), one lock for the whole run, a bounded cache, and the index sort spilling to
-// temporary files rather than memory. With the source's cache this keeps a conversion under 64 MB.
+// journal and no syncs of SQLite's own (the file is flushed alongside the writing and once for
+// good at the end, and until it is renamed nobody else sees it), one lock for the whole run, a
+// bounded cache, and an index sort spilling to temporary files rather than memory. With the
+// source's cache this keeps a conversion under 64 MB.
 constexpr const char* output_settings = "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
                                         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
                                       "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
-// Built once all tiles are in: sorting the keys once costs far less than keeping the index in
-// order row by row when the source's order is not the index's. Two tiles at one address make it
-// fail, and `duplicate_message` then names the first such address.
+// The coordinate index is there from the start and kept up while the tiles come in its order,
+// which costs one append per tile. At the first tile out of that order it is dropped and built
+// again once all tiles are in: sorting the keys once costs far less than keeping the index in
+// order row by row then. Two tiles at one address always break the order, so they make the
+// final build fail, and `duplicate_message` then names the first such address.
 constexpr const char* output_index = "CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)";
+constexpr const char* drop_output_index = "DROP INDEX tile_index";
 
 constexpr const char* stopped = "Konverteringen ble avbrutt. Ingen ny kartpakke er skrevet.";
 
@@ -211,7 +219,8 @@ Result<OwnedDb> open_output(const std::filesystem::path& file)
     OwnedDb db(raw);
     if (opened != SQLITE_OK || sqlite3_exec(db.get(), output_settings, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(db.get(), output_schema, nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        || sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(db.get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure("Kunne ikke skrive den nye kartpakken.");
     return db;
 }
@@ -294,6 +303,15 @@ private:
 struct CopiedTiles {
     std::uint64_t count = 0;
     std::optional<TileFormat> format;
+    // Whether the tiles came in the coordinate index's order, so that it is complete already.
+    bool indexed = false;
+};
+
+struct TileKey {
+    std::int64_t zoom;
+    std::int64_t column;
+    std::int64_t row;
+    auto operator<=>(const TileKey&) const = default;
 };
 
 // Reads and checks every tile of the source, handing them over in batches. Runs on its own
@@ -306,7 +324,7 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
         return failure(std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
 
     CopiedTiles copied;
-    TileBatch batch;
+    TileBatch batch = queue.spare();
     while (true) {
         const int status = tiles->step();
         if (status == SQLITE_DONE)
@@ -347,7 +365,7 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
         if (batch.tiles().size() >= tiles_per_batch || batch.byte_count() >= bytes_per_batch) {
             if (stop_asked(options) || !queue.push(std::move(batch)))
                 return failure(stopped);
-            batch = TileBatch();
+            batch = queue.spare();
         }
     }
     if (!batch.empty() && !queue.push(std::move(batch)))
@@ -355,9 +373,10 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
     return copied;
 }
 
-// Writes the batches into the output as they come, reporting progress on this thread.
-Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOptions& options,
-    const TileCounter* counter)
+// Writes the batches into the output as they come, reporting progress on this thread. Answers
+// whether the coordinate index is still there and complete (see `output_index`).
+Result<bool> write_tiles(sqlite3* output, FlushAlongside& flush, TileBatchQueue& queue,
+    const ConvertOptions& options, const TileCounter* counter)
 {
     const auto total = [counter] { return counter != nullptr ? counter->total() : std::nullopt; };
     auto insert = SqlStatement::prepare(
@@ -365,9 +384,19 @@ Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOp
     if (!insert)
         return failure(write_failure(output));
     std::uint64_t written = 0;
+    std::size_t bytes_since_flush = 0;
+    std::optional<TileKey> last;
+    bool indexed = true;
     report(options, ConvertStage::copying, 0, total());
     while (auto batch = queue.pop()) {
         for (const auto& tile : batch->tiles()) {
+            const TileKey key { tile.zoom, tile.column, tile.row };
+            if (indexed && last && key <= *last) {
+                if (sqlite3_exec(output, drop_output_index, nullptr, nullptr, nullptr) != SQLITE_OK)
+                    return failure(write_failure(output));
+                indexed = false;
+            }
+            last = key;
             if (!insert->bind_int64(1, tile.zoom) || !insert->bind_int64(2, tile.column)
                 || !insert->bind_int64(3, tile.row) || !insert->bind_blob_unowned(4, batch->data(tile)))
                 return failure(write_failure(output));
@@ -377,17 +406,23 @@ Result<void> write_tiles(sqlite3* output, TileBatchQueue& queue, const ConvertOp
                 return failure(write_failure(output));
         }
         written += batch->tiles().size();
+        bytes_since_flush += batch->byte_count();
+        if (bytes_since_flush >= bytes_between_flushes) {
+            flush.request();
+            bytes_since_flush = 0;
+        }
+        queue.give_back(std::move(*batch));
         if (stop_asked(options))
             return failure(stopped);
         report(options, ConvertStage::copying, written, total());
     }
-    return {};
+    return indexed;
 }
 
 // Copies every tile of the source into the output, checking each on the way: one thread reads
 // and checks while this one writes, so that a conversion uses both of a machine's cores.
-Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOptions& options,
-    const TileCounter* counter)
+Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, FlushAlongside& flush,
+    const ConvertOptions& options, const TileCounter* counter)
 {
     TileBatchQueue queue(batches_waiting);
     Result<CopiedTiles> read = failure(stopped);
@@ -395,7 +430,7 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         read = read_tiles(source, queue, options);
         queue.finish();
     });
-    const auto written = write_tiles(output, queue, options, counter);
+    const auto written = write_tiles(output, flush, queue, options, counter);
     if (!written)
         queue.abandon();
     reader.join();
@@ -409,6 +444,7 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, const ConvertOp
         return read;
     if (read->count == 0)
         return failure("Kartpakken inneholder ingen kartfliser.");
+    read->indexed = *written;
     // Now the total is known for certain, whether or not the count alongside has finished.
     report(options, ConvertStage::copying, read->count, read->count);
     return read;
@@ -490,12 +526,13 @@ Result<ConvertReport> convert_pack(
     if (!pending)
         return std::unexpected(pending.error());
     {
+        FlushAlongside flush(pending->path());
         auto db = open_output(pending->path());
         if (!db)
             return std::unexpected(db.error());
         if (auto written = insert_metadata(db->get(), metadata.rows); !written)
             return std::unexpected(written.error());
-        const auto copied = copy_tiles(source->handle(), db->get(), options, counter ? &*counter : nullptr);
+        const auto copied = copy_tiles(source->handle(), db->get(), flush, options, counter ? &*counter : nullptr);
         counter.reset();
         if (!copied)
             return std::unexpected(copied.error());
@@ -505,7 +542,7 @@ Result<ConvertReport> convert_pack(
             metadata.changes.push_back(format_change(metadata.declared_format, format));
         if (auto written = insert_metadata(db->get(), { { "format", format } }); !written)
             return std::unexpected(written.error());
-        if (sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!copied->indexed && sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
             if (sqlite3_errcode(db->get()) == SQLITE_CONSTRAINT)
                 return failure(duplicate_message(db->get()));
             return failure(write_failure(db->get()));

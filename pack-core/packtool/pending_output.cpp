@@ -42,14 +42,16 @@ std::string output_exists_message(const std::filesystem::path& target)
     return target.native() + " finnes allerede. Velg et annet navn, eller bruk --force for å erstatte filen.";
 }
 
-PendingOutput::PendingOutput(std::filesystem::path path, std::filesystem::path target)
+PendingOutput::PendingOutput(std::filesystem::path path, std::filesystem::path target, UniqueFd file)
     : path_(std::move(path))
+    , file_(std::move(file))
     , target_(std::move(target))
 {
 }
 
 PendingOutput::PendingOutput(PendingOutput&& other) noexcept
     : path_(std::exchange(other.path_, {}))
+    , file_(std::move(other.file_))
     , target_(std::move(other.target_))
     , placed_(other.placed_)
 {
@@ -72,16 +74,12 @@ Result<PendingOutput> PendingOutput::create(const std::filesystem::path& target)
     UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!file.valid())
         return failure(failed);
-    PendingOutput pending(std::move(path), target);
-    if (!file.close())
-        return failure(failed);
-    return pending;
+    return PendingOutput(std::move(path), target, std::move(file));
 }
 
 Result<void> PendingOutput::flush() const
 {
-    const UniqueFd file(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!file.valid() || ::fsync(file.get()) != 0)
+    if (::fsync(file_.get()) != 0)
         return failure("Kunne ikke fullføre lagringen av den nye kartpakken.");
     return {};
 }

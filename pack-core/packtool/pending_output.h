@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/unique_fd.h"
 
 #include <filesystem>
 
@@ -38,9 +39,13 @@ public:
     Result<void> place(ExistingOutput existing);
 
 private:
-    PendingOutput(std::filesystem::path path, std::filesystem::path target);
+    PendingOutput(std::filesystem::path path, std::filesystem::path target, UniqueFd file);
 
     std::filesystem::path path_;
+    // Held open from the creation on, so that the final flush reaches the file created here
+    // whatever happens to its name, and reports every failed write since the file was created,
+    // even one that a flush through another descriptor met first.
+    UniqueFd file_;
     std::filesystem::path target_;
     bool placed_ = false;
 };

@@ -8,6 +8,12 @@ void TileBatch::add(std::int64_t zoom, std::int64_t column, std::int64_t row, st
     bytes_.insert(bytes_.end(), data.begin(), data.end());
 }
 
+void TileBatch::clear()
+{
+    tiles_.clear();
+    bytes_.clear();
+}
+
 TileBatchQueue::TileBatchQueue(std::size_t capacity)
     : capacity_(capacity)
 {
@@ -49,6 +55,25 @@ void TileBatchQueue::abandon()
     abandoned_ = true;
     waiting_.clear();
     changed_.notify_all();
+}
+
+TileBatch TileBatchQueue::spare()
+{
+    const std::lock_guard lock(mutex_);
+    if (spares_.empty())
+        return TileBatch();
+    TileBatch batch = std::move(spares_.back());
+    spares_.pop_back();
+    return batch;
+}
+
+void TileBatchQueue::give_back(TileBatch batch)
+{
+    batch.clear();
+    const std::lock_guard lock(mutex_);
+    // Never more batches in all than can be waiting, filled and written at once.
+    if (spares_.size() < capacity_ && !abandoned_)
+        spares_.push_back(std::move(batch));
 }
 
 }

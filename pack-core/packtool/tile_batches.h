@@ -12,7 +12,8 @@
 namespace skarvel::packtool {
 
 // Tiles read from a source, with their bytes copied out of SQLite so that another thread can
-// write them while the next batch is read.
+// write them while the next batch is read. A written batch goes back to the reader to be filled
+// again, so that its memory is not given back to the system and faulted in anew for every batch.
 class TileBatch {
 public:
     struct Tile {
@@ -28,6 +29,8 @@ public:
     std::span<const std::uint8_t> data(const Tile& tile) const { return { bytes_.data() + tile.offset, tile.size }; }
     std::size_t byte_count() const { return bytes_.size(); }
     bool empty() const { return tiles_.empty(); }
+    // Empties the batch, keeping its memory for the next tiles.
+    void clear();
 
 private:
     std::vector<std::uint8_t> bytes_;
@@ -49,10 +52,16 @@ public:
     // The writer stops taking batches; a waiting or later push answers false.
     void abandon();
 
+    // An empty batch for the reader to fill: one the writer has given back, or a new one.
+    TileBatch spare();
+    // The writer is done with `batch`; its memory is kept for the reader.
+    void give_back(TileBatch batch);
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<TileBatch> waiting_;
+    std::vector<TileBatch> spares_;
     std::size_t capacity_;
     bool finished_ = false;
     bool abandoned_ = false;

@@ -195,6 +195,25 @@ TEST(ConvertOutput, KeepsAnExistingFileUnlessForcedAndNeverReplacesTheSource)
     EXPECT_EQ(testing::directory_snapshot(directory.path()).size(), before.size());
 }
 
+// The coordinate index is kept up while the tiles come in its order; a tile out of that order
+// halfway through makes it be built afresh at the end, and the pack is whole either way.
+TEST(ConvertOutput, TilesOutOfIndexOrderStillGetACompleteIndex)
+{
+    TempDir directory;
+    const auto source = directory.path() / "kilde.mbtiles";
+    const auto output = directory.path() / "ny.mbtiles";
+    SourcePack pack = testing::sample_pack(SourceLayout::view_over_map_and_images);
+    std::swap(pack.tiles[8], pack.tiles[10]);
+    testing::write_source_pack(source, pack);
+
+    const auto converted = convert_pack(source, output, {});
+    ASSERT_TRUE(converted.has_value()) << converted.error();
+    EXPECT_EQ(converted->result.tiles, pack.tiles.size());
+    const auto accepted = pack::validate_pack(output, "id", std::filesystem::file_size(output));
+    ASSERT_TRUE(accepted.has_value()) << accepted.error();
+    EXPECT_EQ(testing::read_all_tiles(output), testing::read_all_tiles(source));
+}
+
 // What a log beside the source holds is left out, as the import leaves it out, and said so.
 TEST(ConvertOutput, TellsThatALogBesideTheSourceIsLeftOut)
 {
