@@ -46,20 +46,25 @@ function median(values: number[]): number {
 
 let typeInto: (text: string) => void = () => {};
 
+// The workspace hands the panels state setters and callbacks that stay the same from render to
+// render; fresh functions on every keystroke would make the panel do work it never does there.
+const ignore = () => {};
+const accept = () => true;
+
 function Bench({ places }: { places: HarbourPlace[] }) {
   const [searchText, setSearchText] = useState('');
   typeInto = (text) => flushSync(() => setSearchText(text));
   const workspace = {
     library,
-    commitLibrary: () => true,
-    notify: () => {},
+    commitLibrary: accept,
+    notify: ignore,
     harbourPlaces: places,
     searchText,
     setSearchText,
     favoritesOnly: false,
-    setFavoritesOnly: () => {},
+    setFavoritesOnly: ignore,
     selectedHarbour: null,
-    setSelectedHarbour: () => {},
+    setSelectedHarbour: ignore,
   } as unknown as WorkspaceApi;
   return (
     <WorkspaceContext.Provider value={workspace}>
