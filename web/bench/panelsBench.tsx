@@ -133,7 +133,9 @@ async function gpxImportRatio(): Promise<{ ratio: number; points: number; bytes:
   let points = 0;
   const importTimes: number[] = [];
   const parseTimes: number[] = [];
-  for (let round = 0; round < 9; round += 1) {
+  // Sixteen measured rounds after a warm-up: a garbage collection or a late file read in one
+  // round then moves the medians little.
+  for (let round = 0; round < 17; round += 1) {
     let start = performance.now();
     const { route } = await importGpxFile(file, 0, Date.now());
     importTimes.push(performance.now() - start);
