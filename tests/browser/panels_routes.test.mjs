@@ -85,6 +85,8 @@ describe("routes panel", () => {
     const cases = [
       ["doctype.gpx", `<?xml version="1.0"?><!DOCTYPE gpx [<!ENTITY x "y">]><gpx/>`, "GPX-filer med eksterne dokumentdefinisjoner støttes ikke."],
       ["komma.gpx", `<gpx><trk><trkseg><trkpt lat="59,9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg></trk></gpx>`, "GPX-filen inneholder ugyldige koordinater."],
+      // Whole points before the break: only the engine's error report tells the file is broken.
+      ["avkuttet.gpx", manyPoints(3).replace("</trkseg></trk></gpx>", '<trkpt lat="59.9" lon'), "Filen inneholder ikke gyldig GPX."],
       ["mange.gpx", manyPoints(5001), "GPX-filen må inneholde mellom 2 og 5 000 punkter."],
       ["glipp.gpx", `<gpx><trk><trkseg><trkpt lat="59.9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg><trkseg><trkpt lat="59.79" lon="10"/><trkpt lat="59.7" lon="10"/></trkseg></trk></gpx>`, "GPX-filen har adskilte sporstrekninger. Importer én sammenhengende strekning som rute."],
     ];

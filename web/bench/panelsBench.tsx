@@ -46,20 +46,25 @@ function median(values: number[]): number {
 
 let typeInto: (text: string) => void = () => {};
 
+// The workspace hands the panels state setters and callbacks that stay the same from render to
+// render; fresh functions on every keystroke would make the panel do work it never does there.
+const ignore = () => {};
+const accept = () => true;
+
 function Bench({ places }: { places: HarbourPlace[] }) {
   const [searchText, setSearchText] = useState('');
   typeInto = (text) => flushSync(() => setSearchText(text));
   const workspace = {
     library,
-    commitLibrary: () => true,
-    notify: () => {},
+    commitLibrary: accept,
+    notify: ignore,
     harbourPlaces: places,
     searchText,
     setSearchText,
     favoritesOnly: false,
-    setFavoritesOnly: () => {},
+    setFavoritesOnly: ignore,
     selectedHarbour: null,
-    setSelectedHarbour: () => {},
+    setSelectedHarbour: ignore,
   } as unknown as WorkspaceApi;
   return (
     <WorkspaceContext.Provider value={workspace}>
@@ -128,7 +133,9 @@ async function gpxImportRatio(): Promise<{ ratio: number; points: number; bytes:
   let points = 0;
   const importTimes: number[] = [];
   const parseTimes: number[] = [];
-  for (let round = 0; round < 9; round += 1) {
+  // Sixteen measured rounds after a warm-up: a garbage collection or a late file read in one
+  // round then moves the medians little.
+  for (let round = 0; round < 17; round += 1) {
     let start = performance.now();
     const { route } = await importGpxFile(file, 0, Date.now());
     importTimes.push(performance.now() - start);

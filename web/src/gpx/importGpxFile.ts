@@ -18,18 +18,22 @@ export interface ImportedGpx {
   readonly reading: GpxReading;
 }
 
-/** The file as it comes from the file chooser: its name, size and text. */
+/** The file as it comes from the file chooser: its name, size and bytes. */
 export interface ChosenFile {
   readonly name: string;
   readonly size: number;
-  text(): Promise<string>;
+  arrayBuffer(): Promise<ArrayBuffer>;
 }
+
+// UTF-8 with a leading byte order mark dropped and broken bytes replaced, as `Blob.text()` reads a
+// file; in WebKit, reading the bytes and decoding them here takes about half the time `text()` takes.
+const utf8 = new TextDecoder();
 
 /** Reads the file into a new route, or throws an Error whose message is the text to show. */
 export async function importGpxFile(file: ChosenFile, storedRoutes: number, now: number): Promise<ImportedGpx> {
   if (file.size > GPX_MAX_FILE_BYTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooLarge);
   if (storedRoutes >= MAX_ROUTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooManyRoutes);
-  const reading = readGpx(await file.text());
+  const reading = readGpx(utf8.decode(await file.arrayBuffer()));
   const route: StoredRoute = {
     id: crypto.randomUUID(),
     name: importedRouteName(file.name),

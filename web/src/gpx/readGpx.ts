@@ -54,21 +54,23 @@ function coordinate(element: Element, name: 'lat' | 'lon'): string {
 
 function parseDocument(text: string): Document {
   const parsed = new DOMParser().parseFromString(text, 'application/xml');
-  // Engines report a syntax error with a "parsererror" element in their own namespace, either as
-  // the root or inside it.
+  // Engines report a syntax error with a "parsererror" element in their own namespace: Gecko as
+  // the root, WebKit and Blink as the root's first child. Looking there spares a walk over the
+  // whole document.
   const root = parsed.documentElement;
-  if (root === null || root.localName !== 'gpx' || parsed.getElementsByTagNameNS('*', 'parsererror').length > 0) {
+  if (root === null || root.localName !== 'gpx' || root.firstElementChild?.localName === 'parsererror') {
     fail(GPX_READ_MESSAGES.notGpx);
   }
   return parsed;
 }
 
-function collectPoints(gpx: Document): { elements: Element[]; source: GpxReading['source'] } {
-  for (const source of ['trkpt', 'rtept', 'wpt'] as const) {
-    const elements = Array.from(gpx.getElementsByTagNameNS('*', source));
+/** The points of the tracks, else of the routes, else the waypoints, whatever their depth or namespace. */
+function collectPoints(gpx: Document): { elements: HTMLCollectionOf<Element>; source: GpxReading['source'] } {
+  for (const source of ['trkpt', 'rtept'] as const) {
+    const elements = gpx.getElementsByTagNameNS('*', source);
     if (elements.length > 0) return { elements, source };
   }
-  return { elements: [], source: 'wpt' };
+  return { elements: gpx.getElementsByTagNameNS('*', 'wpt'), source: 'wpt' };
 }
 
 /** Reads the points of a GPX text, or throws a `GpxReadError` with the message to show. */
@@ -79,12 +81,15 @@ export function readGpx(text: string): GpxReading {
   const gpx = parseDocument(text);
 
   const { elements, source } = collectPoints(gpx);
-  if (elements.length < GPX_MIN_POINTS || elements.length > GPX_MAX_POINTS) fail(GPX_READ_MESSAGES.pointCount);
+  const count = elements.length;
+  if (count < GPX_MIN_POINTS || count > GPX_MAX_POINTS) fail(GPX_READ_MESSAGES.pointCount);
 
   const points: LatLng[] = [];
   let joinedSegments = 0;
   let previousParent: Element | null = null;
-  for (const element of elements) {
+  // Indexed reads of the live list: the engine keeps the elements it found for the count.
+  for (let index = 0; index < count; index += 1) {
+    const element = elements[index]!;
     const latText = coordinate(element, 'lat');
     const lonText = coordinate(element, 'lon');
     if (!PLAIN_DECIMAL.test(latText) || !PLAIN_DECIMAL.test(lonText)) fail(GPX_READ_MESSAGES.invalidCoordinates);

@@ -44,4 +44,20 @@ describe('harbour matching', () => {
     expect(result.shown).toHaveLength(HARBOR_LIST_LIMIT);
     expect(result.shown[39]!.id).toBe('osm:node/39');
   });
+
+  it('gives the same matches while typing on, deleting and switching the favourites filter as a fresh search', () => {
+    const list = [...places, place('osm:node/6', 'Osløy', null), place('osm:node/7', 'Bodøsjøen', 'Bodø')];
+    const favourites = new Set(['osm:node/2', 'osm:node/7']);
+    const steps: [string, boolean, ReadonlySet<string>][] = [
+      ['o', false, none], ['os', false, none], ['osl', false, none], ['oslo', false, none], ['osl', false, none],
+      ['osl', true, favourites], ['oslo', true, favourites], ['', true, favourites], ['b', true, favourites],
+      ['b', false, none], ['bodø', false, none], ['bodøs', false, none], ['xbodøs', false, none], ['', false, none],
+    ];
+    for (const [query, favouritesOnly, favouriteIds] of steps) {
+      const typed = matchHarbors(list, query, favouritesOnly, favouriteIds);
+      const fresh = matchHarbors([...list], query, favouritesOnly, favouriteIds);
+      expect(ids(typed), query).toEqual(ids(fresh));
+      expect(typed.count, query).toBe(fresh.count);
+    }
+  });
 });

@@ -2,16 +2,32 @@ import './panels.css';
 import { useMemo } from 'react';
 import type { HarbourPlace } from '../harbors/harbourPlace';
 import { HARBOUR_DATASET } from '../harbors/harbourDataset';
-import { kindLabel } from '../harbors/placeTexts';
 import { HARBOR_LIST_LIMIT, matchHarbors } from '../harbors/matchHarbors';
 import { FAVORITE_LIMIT_MESSAGE, toggledFavorite } from '../harbors/toggleFavorite';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { HarborDetailCard } from './HarborDetailCard';
 import { PanelHeading } from './PanelHeading';
-import { AnchorIcon, ChevronIcon, CloseIcon, SearchIcon, StarIcon } from '../icons';
+import { CloseIcon, SearchIcon, StarIcon } from '../icons';
+import { HarborRow } from './HarborRow';
 
 const matchCount = new Intl.NumberFormat('nb-NO');
+
+// The parts that never change are made once, so that a keystroke's render skips them.
+const heading = (
+  <PanelHeading kicker="Langs hele kysten" title="Finn din havn">
+    En lokal havnekatalog. Praktiske stopp, samlet på PC-en.
+  </PanelHeading>
+);
+const searchIcon = <SearchIcon />;
+const sourceNotes = (
+  <>
+    <p className="provenance">{HARBOUR_DATASET.coverageNote}</p>
+    <ClosingNote>
+      OpenStreetMap · ODbL. Opplysninger kan være utdaterte. Tilgang, priser og ledig plass må avklares med havna.
+    </ClosingNote>
+  </>
+);
 
 /** The local harbour catalogue: search, favourites, and the opened place. */
 export function HarborsPanel() {
@@ -32,12 +48,10 @@ export function HarborsPanel() {
   const favouriteCount = library.favorites.length;
   return (
     <div className="panel-content harbors-panel">
-      <PanelHeading kicker="Langs hele kysten" title="Finn din havn">
-        En lokal havnekatalog. Praktiske stopp, samlet på PC-en.
-      </PanelHeading>
+      {heading}
 
       <div className="search-field">
-        <SearchIcon />
+        {searchIcon}
         <input type="search" value={searchText} placeholder="Søk havn eller kommune" aria-label="Søk i lokal havnekatalog"
           autoComplete="off" onChange={(event) => workspace.setSearchText(event.currentTarget.value)} />
         {searchText !== '' && (
@@ -70,26 +84,13 @@ export function HarborsPanel() {
         {/* Rows are keyed by position: a keystroke then rewrites up to 40 rows' texts in place
             instead of building new rows with their icons. */}
         {matches.shown.map((place, row) => (
-          <li key={row} className={place.id === selectedHarbor?.id ? 'harbor-item selected' : 'harbor-item'}>
-            <button type="button" className="card-button" aria-current={place.id === selectedHarbor?.id ? 'true' : undefined}
-              onClick={() => workspace.setSelectedHarbour(place)}>
-              <AnchorIcon />
-              <span className="card-text">
-                <span className="card-name">{place.name}</span>
-                <span className="card-meta">{place.municipality ?? kindLabel(place.kind)}</span>
-              </span>
-              <ChevronIcon />
-            </button>
-          </li>
+          <HarborRow key={row} place={place} selected={place.id === selectedHarbor?.id} onOpen={workspace.setSelectedHarbour} />
         ))}
       </ul>
       {matches.count > HARBOR_LIST_LIMIT && <p className="muted">Viser de første 40 treffene. Søk for å snevre inn.</p>}
       {matches.count === 0 && <p className="muted">Ingen treff. Prøv et annet navn eller fjern favorittfilteret.</p>}
 
-      <p className="provenance">{HARBOUR_DATASET.coverageNote}</p>
-      <ClosingNote>
-        OpenStreetMap · ODbL. Opplysninger kan være utdaterte. Tilgang, priser og ledig plass må avklares med havna.
-      </ClosingNote>
+      {sourceNotes}
     </div>
   );
 }
