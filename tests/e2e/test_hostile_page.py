@@ -10,10 +10,10 @@ import unittest
 from fake_service import PORT, FakeService
 from program import Program
 from program_case import OFFLINE_TITLE, ONLINE_TITLE, ProgramCase
+from screenshots import screenshot
 from x11_windows import press_keys
 
 SITE = pathlib.Path(__file__).resolve().parent / "hostile_site"
-ARTIFACTS = pathlib.Path(__file__).resolve().parents[2] / "build" / "e2e-artifacts"
 SAVE_DIALOG_TITLE = "Lagre nedlasting"
 
 
@@ -50,11 +50,6 @@ class HostilePageTest(ProgramCase):
         subprocess.run(["xdotool", "mousemove", "200", "150", "key", "Escape"], check=True)
         return self.wait_until(lambda: not self.screen.mapped_windows_titled(SAVE_DIALOG_TITLE), 10)
 
-    def screenshot(self, name):
-        """Kept for a person to look at; the test does not read it."""
-        ARTIFACTS.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", "root", str(ARTIFACTS / name)], check=False, timeout=30)
-
     def test_hostile_page_changes_nothing_and_the_program_stays_usable(self):
         service, program, site = self.start_with_hostile_page()
         online = self.screen.wait_for_mapped(ONLINE_TITLE, timeout=60)
@@ -80,7 +75,7 @@ class HostilePageTest(ProgramCase):
         # 20,000 valid messages, then the menu key at once.
         (site / "flood-now.txt").write_text("ja")
         self.assertTrue(self.beacon(service, "flooded", timeout=120), "the flood never finished")
-        self.screenshot("hostile-page-after-flood.png")
+        screenshot("hostile-page-after-flood.png")
         self.assertIsNone(program.process.poll(), "the program ended during the flood")
         self.assertTrue(self.screen.is_viewable(online), "the online window did not stay")
         press_keys("ctrl+2")

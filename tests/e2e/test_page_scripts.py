@@ -6,11 +6,9 @@ announced in its snapshot, and brings the online window back once the resource i
 import time
 import unittest
 
-from program import ROOT
 from program_case import OFFLINE_TITLE, ONLINE_TITLE, ProgramCase
-from screen_colours import screenshot, wait_for_colours
+from screenshots import screenshot, wait_for_colours
 
-ARTIFACTS = ROOT / "build" / "e2e-artifacts"
 PROBE = "/desktop-connectivity.json"
 PROBE_INTERVAL = 10
 HIDDEN_PROBE_INTERVAL = 30
@@ -40,7 +38,7 @@ class PageScriptsTest(ProgramCase):
         self.assertEqual(page_probe.get("sec-fetch-mode"), "same-origin")
         self.assertNotIn("cookie", page_probe)
         self.assertNotIn("referer", page_probe)
-        screenshot(ARTIFACTS / "page-scripts-online.png")
+        screenshot("page-scripts-online.png")
 
         before = len(service.requests())
         service.set_mode("connectivity_lost")
@@ -57,7 +55,7 @@ class PageScriptsTest(ProgramCase):
         # The page itself still loads: the monitor alone noticed the loss.
         self.assertNotIn("/", [request["path"] for request in service.requests()[before:]])
         # The workspace asks the program for the snapshot the page announced and shows its route.
-        counts = wait_for_colours(ARTIFACTS / "page-scripts-connection-lost.png", {ROUTE_BLUE: ROUTE_PIXELS})
+        counts = wait_for_colours("page-scripts-connection-lost.png", {ROUTE_BLUE: ROUTE_PIXELS})
         self.assertGreaterEqual(counts[ROUTE_BLUE], ROUTE_PIXELS, "the snapshot's route is not on the map")
 
         # The hidden page probes every 30 s; a healthy answer brings the online window back.

@@ -15,10 +15,9 @@ from chart_pack_fixture import TILE_COLOUR, make_pack
 from fake_service import FakeService
 from program import ROOT, Program
 from program_case import OFFLINE_TITLE, ProgramCase
-from screen_colours import colour_counts, screenshot
+from screenshots import colour_counts, screenshot
 from workspace_gpx import workspace_gpx
 
-ARTIFACTS = ROOT / "build" / "e2e-artifacts"
 GPX_FIXTURE = ROOT / "web" / "src" / "gpx" / "fixtures" / "Hvaler 2025-07-12.gpx"
 PACK_NAME = "Testkart Oslo"
 
@@ -40,7 +39,6 @@ class PanelsTest(ProgramCase):
         super().setUp()
         self.scratch = pathlib.Path(tempfile.mkdtemp(prefix="skarvel-e2e-panels-"))
         self.answer = self.scratch / "dialog-answer"
-        ARTIFACTS.mkdir(parents=True, exist_ok=True)
 
     def without_service(self):
         """The service is down: the program stays on the offline workspace."""
@@ -58,9 +56,7 @@ class PanelsTest(ProgramCase):
         return program, window
 
     def screenshot(self, name):
-        picture = ARTIFACTS / f"panels-{name}.png"
-        screenshot(picture)
-        return picture
+        return screenshot(f"panels-{name}.png")
 
     def coloured_pixels(self, name, rgb):
         """How many pixels of the window have exactly this colour."""

@@ -10,9 +10,9 @@ import unittest
 
 from program import APPLICATION_ID, Program
 from program_case import OFFLINE_TITLE
+from screenshots import screenshot
 from x11_windows import Screen
 
-ARTIFACTS = pathlib.Path(__file__).resolve().parents[2] / "build" / "e2e-artifacts"
 
 
 class StartupTest(unittest.TestCase):
@@ -32,13 +32,11 @@ class StartupTest(unittest.TestCase):
 
     def wait_for_drawn_header(self, timeout=20.0):
         """Distinct colours in the window's header strip: a blank webview has one."""
-        ARTIFACTS.mkdir(parents=True, exist_ok=True)
-        picture = ARTIFACTS / "offline-window.png"
         colours = 0
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline and colours <= 20:
             time.sleep(0.5)
-            subprocess.run(["import", "-window", "root", str(picture)], check=True)
+            picture = screenshot("offline-window.png")
             counted = subprocess.run(
                 ["convert", str(picture), "-crop", "1280x80+0+0", "-format", "%k", "info:"],
                 check=True, capture_output=True, text=True)

@@ -11,10 +11,9 @@ import unittest
 from chart_pack_fixture import TILE_COLOUR, make_pack
 from program import APPLICATION_ID, ROOT, Program
 from program_case import OFFLINE_TITLE
-from screen_colours import wait_for_colours
+from screenshots import wait_for_colours
 from x11_windows import Screen
 
-ARTIFACTS = ROOT / "build" / "e2e-artifacts"
 PACKTOOL = ROOT / "build" / "skarvel-packtool"
 LAND = (0xE4, 0xE8, 0xD7)
 LIBRARY_KEY = "skarvel.desktop.library.v1"
@@ -31,7 +30,6 @@ class WorkspaceTest(unittest.TestCase):
     def setUp(self):
         self.screen = Screen()
         self.addCleanup(self.screen.close)
-        ARTIFACTS.mkdir(parents=True, exist_ok=True)
 
     def start(self, data_home=None):
         program = Program(data_home=data_home)
@@ -40,12 +38,9 @@ class WorkspaceTest(unittest.TestCase):
         self.assertIsNotNone(window, "the offline window never appeared")
         return program
 
-    def wait_for_colours(self, name, wanted, timeout=30.0):
-        return wait_for_colours(ARTIFACTS / name, wanted, timeout)
-
     def test_offline_face_draws_the_basemap_without_a_service(self):
         self.start()
-        counts = self.wait_for_colours("workspace-offline.png", {LAND: 50000, SEA: 50000})
+        counts = wait_for_colours("workspace-offline.png", {LAND: 50000, SEA: 50000})
         self.assertGreaterEqual(counts[LAND], 50000, "land of the basemap")
         self.assertGreaterEqual(counts[SEA], 50000, "sea around it")
 
@@ -60,7 +55,7 @@ class WorkspaceTest(unittest.TestCase):
             self.assertEqual(imported.returncode, 0, imported.stderr)
 
             self.start(data_home=data_home)
-            counts = self.wait_for_colours("workspace-pack.png", {TILE_COLOUR: 100000, LAND: 1})
+            counts = wait_for_colours("workspace-pack.png", {TILE_COLOUR: 100000, LAND: 1})
             self.assertGreaterEqual(counts[TILE_COLOUR], 100000, "the pack's tiles on the map")
 
     def test_the_library_is_stored_under_the_programs_data_directory_and_kept_after_exit(self):
@@ -69,7 +64,7 @@ class WorkspaceTest(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="skarvel-e2e-storage-") as scratch:
             data_home = pathlib.Path(scratch) / "data"
             program = self.start(data_home=data_home)
-            self.wait_for_colours("workspace-storage.png", {LAND: 50000})
+            wait_for_colours("workspace-storage.png", {LAND: 50000})
             # Saving the boat profile commits the library document.
             for point in (BOAT_TAB, BOAT_SAVE_BUTTON):
                 subprocess.run(["xdotool", "mousemove", *map(str, point), "click", "1"], check=True)

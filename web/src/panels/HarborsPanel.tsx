@@ -7,6 +7,7 @@ import { FAVORITE_LIMIT_MESSAGE, toggledFavorite } from '../harbors/toggleFavori
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { HarborDetailCard } from './HarborDetailCard';
+import { ListLine } from './ListLine';
 import { PanelHeading } from './PanelHeading';
 import { CloseIcon, SearchIcon, StarIcon } from '../icons';
 import { HarborRow } from './HarborRow';
@@ -76,10 +77,7 @@ export function HarborsPanel() {
           onClose={() => workspace.setSelectedHarbour(null)} onToggleFavorite={() => toggleFavorite(selectedHarbor)} />
       )}
 
-      <p className="list-line">
-        <span>{matchCount.format(matches.count)} treff</span>
-        <span className="list-line-aside">Lokal katalog</span>
-      </p>
+      <ListLine count={`${matchCount.format(matches.count)} treff`} aside="Lokal katalog" />
       <ul className="card-list harbor-list">
         {/* Rows are keyed by position: a keystroke then rewrites up to 40 rows' texts in place
             instead of building new rows with their icons. */}

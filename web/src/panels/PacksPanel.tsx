@@ -4,6 +4,7 @@ import { formatPackSize } from '../packs/formatPackSize';
 import { importChartPack } from '../packs/importChartPack';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
+import { ListLine } from './ListLine';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from '../icons';
 
@@ -47,12 +48,7 @@ export function PacksPanel() {
 
       {packs.length > 0 && (
         <>
-          <p className="list-line">
-            <span>
-              {packs.length} {packs.length === 1 ? 'annet lagret kart' : 'andre lagrede kart'}
-            </span>
-            <span className="list-line-aside">På denne PC-en</span>
-          </p>
+          <ListLine count={`${packs.length} ${packs.length === 1 ? 'annet lagret kart' : 'andre lagrede kart'}`} aside="På denne PC-en" />
           <ul className="card-list">
             {packs.map((pack) => {
               const shown = pack.id === selectedPackId;

@@ -6,6 +6,7 @@ import { isBusy } from '../launcherStatus';
 import type { StoredRoute } from '../library/libraryDocument';
 import { useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
+import { ListLine } from './ListLine';
 import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
 import { PanelHeading } from './PanelHeading';
@@ -85,12 +86,7 @@ export function RoutesPanel() {
 
       {routes.length > 0 && (
         <section className="route-list" aria-label="Lagrede ruter">
-          <p className="list-line">
-            <span>
-              {routes.length} {routes.length === 1 ? 'lagret rute' : 'lagrede ruter'}
-            </span>
-            <span className="list-line-aside">På denne PC-en</span>
-          </p>
+          <ListLine count={`${routes.length} ${routes.length === 1 ? 'lagret rute' : 'lagrede ruter'}`} aside="På denne PC-en" />
           <ul className="card-list">
             {routes.map((route) => (
               <RouteCard

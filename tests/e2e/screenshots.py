@@ -1,14 +1,20 @@
-"""Counts colours in screenshots of the program's window, which sits at the screen's top left."""
+"""Screenshots of the program's window, which sits at the screen's top left, kept in the build's
+e2e-artifacts folder for a person to look at, and the colours counted in them."""
 
+import pathlib
 import subprocess
 import time
 
+ARTIFACTS = pathlib.Path(__file__).resolve().parents[2] / "build" / "e2e-artifacts"
 WINDOW_AREA = "1280x860+0+0"
 
 
-def screenshot(picture):
-    """The window's area of the screen, written to `picture`."""
-    subprocess.run(["import", "-window", "root", "-crop", WINDOW_AREA, str(picture)], check=True)
+def screenshot(name):
+    """The window's area of the screen, written to ARTIFACTS/`name`; returns the file's path."""
+    ARTIFACTS.mkdir(parents=True, exist_ok=True)
+    picture = ARTIFACTS / name
+    subprocess.run(["import", "-window", "root", "-crop", WINDOW_AREA, str(picture)], check=True, timeout=30)
+    return picture
 
 
 def colour_counts(picture, colours):
@@ -26,11 +32,12 @@ def colour_counts(picture, colours):
     return counts
 
 
-def wait_for_colours(picture, wanted, timeout=30.0):
-    """Screenshots until every wanted colour covers at least its pixel count; the last counts."""
+def wait_for_colours(name, wanted, timeout=30.0):
+    """Screenshots (ARTIFACTS/`name`) until every wanted colour covers at least its pixel count;
+    the last counts."""
     deadline = time.monotonic() + timeout
     while True:
-        screenshot(picture)
+        picture = screenshot(name)
         counts = colour_counts(picture, wanted.keys())
         if all(counts[colour] >= least for colour, least in wanted.items()) or time.monotonic() > deadline:
             return counts
