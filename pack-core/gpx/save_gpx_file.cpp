@@ -1,5 +1,6 @@
 #include "gpx/save_gpx_file.h"
 
+#include "core/private_files.h"
 #include "core/unique_fd.h"
 #include "core/uuid.h"
 #include "gpx/check_gpx.h"
@@ -115,7 +116,9 @@ Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view
         return failure(std::string(cannot_create));
     TemporaryFileRemoval removal(temporary);
     UniqueFd file(descriptor);
-    if (replaced_mode && ::fchmod(file.get(), *replaced_mode) != 0)
+    // The program keeps its own files private; an export the user placed gets the mode the
+    // session would give it, or that of the file it replaces.
+    if (::fchmod(file.get(), replaced_mode ? *replaced_mode : user_file_mode()) != 0)
         return failure(std::string(cannot_create));
     if (!write_all(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
         return failure(std::string(cannot_write));

@@ -112,9 +112,10 @@ std::optional<std::uint64_t> copy_rest(int source, int target)
     return copied;
 }
 
+// The library's files are the user's alone, whatever the umask.
 int create_exclusively(const std::filesystem::path& file)
 {
-    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 // Makes the renames inside `directory` durable.

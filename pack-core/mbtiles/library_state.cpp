@@ -44,8 +44,8 @@ Result<std::shared_ptr<LibraryState>> open_library(const std::filesystem::path& 
 {
     std::error_code error;
     auto directory = std::filesystem::absolute(data_directory / library_directory_name, error);
-    if (!error)
-        std::filesystem::create_directories(directory, error);
+    if (!error && std::filesystem::create_directories(directory, error))
+        std::filesystem::permissions(directory, std::filesystem::perms::owner_all, error);
     if (error)
         return failure("Kunne ikke åpne det lokale kartbiblioteket.");
     const auto attributes = own_attributes(directory);

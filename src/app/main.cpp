@@ -3,6 +3,7 @@
 #include "app/large_stack_thread.h"
 #include "app/program.h"
 #include "core/build_config.h"
+#include "core/private_files.h"
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/system_url_opener.h"
 
@@ -30,6 +31,9 @@ constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
 int main(int argc, char** argv)
 {
     using namespace skarvel;
+
+    // Before any thread or file exists: everything the program keeps is the user's alone.
+    keep_new_files_private();
 
     std::optional<Result<app::ApplicationContext>> context;
     if (!app::run_on_thread_with_stack(context_stack_bytes, [&] { context = app::build_application_context(); })) {

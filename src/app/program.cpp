@@ -74,14 +74,15 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
     auto opener = inputs.opener;
     // One budget for both windows: a page cannot double it by using the other window.
     auto open_limit = std::make_shared<links::ExternalOpenLimit>();
+    auto downloads = std::make_shared<links::DownloadLimit>();
     launcher::LauncherConfig config;
     config.service = service;
-    config.offline_window_settings = [&host, service, opener, open_limit]() {
+    config.offline_window_settings = [&host, service, opener, open_limit, downloads]() {
         return launcher::offline_window_settings(std::string(links::workspace_page_url),
-            std::make_shared<WindowDelegate>(Face::Offline, host, service, opener, open_limit));
+            std::make_shared<WindowDelegate>(Face::Offline, host, service, opener, open_limit, downloads));
     };
-    config.online_window_delegate = [&host, service, opener, open_limit]() -> std::shared_ptr<host::WindowDelegate> {
-        return std::make_shared<WindowDelegate>(Face::Online, host, service, opener, open_limit);
+    config.online_window_delegate = [&host, service, opener, open_limit, downloads]() -> std::shared_ptr<host::WindowDelegate> {
+        return std::make_shared<WindowDelegate>(Face::Online, host, service, opener, open_limit, downloads);
     };
     program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
     if (auto started = program.launcher->start_dispatcher(); !started)

@@ -3,12 +3,14 @@
 namespace skarvel::app {
 
 WindowDelegate::WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service,
-    std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit)
+    std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit,
+    std::shared_ptr<links::DownloadLimit> downloads)
     : face_(face)
     , host_(host)
     , service_(std::move(service))
     , opener_(std::move(opener))
     , limit_(std::move(limit))
+    , downloads_(std::move(downloads))
 {
 }
 
@@ -31,6 +33,17 @@ host::Decision WindowDelegate::decide_new_window(std::string_view url, host::Tri
     return carry_out(links::decide_new_window(url), trigger);
 }
 
+host::Decision WindowDelegate::decide_download(bool in_front)
+{
+    auto window = in_front ? links::DownloadLimit::Window::InFront : links::DownloadLimit::Window::Behind;
+    return downloads_->take(window) ? host::Decision::Allow : host::Decision::Deny;
+}
+
+void WindowDelegate::download_dialog_closed()
+{
+    downloads_->dialog_closed();
+}
+
 void WindowDelegate::close_requested()
 {
     host_.exit(0);
@@ -39,6 +52,7 @@ void WindowDelegate::close_requested()
 void WindowDelegate::user_acted()
 {
     limit_->user_acted();
+    downloads_->user_acted();
 }
 
 }

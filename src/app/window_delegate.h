@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/webview_host.h"
+#include "links/download_limit.h"
 #include "links/external_open.h"
 #include "links/external_open_limit.h"
 #include "links/navigation_policy.h"
@@ -15,14 +16,18 @@ enum class Face { Offline, Online };
 // The navigation policy of one of the two windows and the program's answer to a close request:
 // closing either window ends the whole program with exit code 0. Denied targets that are plain
 // web links go to the system browser when the user started the navigation, as far as `limit`
-// (shared by both windows) lets them.
+// (shared by both windows) lets them; downloads ask for their save dialog as far as `downloads`
+// (shared too) lets them.
 class WindowDelegate final : public host::WindowDelegate {
 public:
     WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service,
-        std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit);
+        std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit,
+        std::shared_ptr<links::DownloadLimit> downloads);
 
     host::Decision decide_navigation(std::string_view url, host::Trigger trigger) override;
     host::Decision decide_new_window(std::string_view url, host::Trigger trigger) override;
+    host::Decision decide_download(bool in_front) override;
+    void download_dialog_closed() override;
     void close_requested() override;
     void user_acted() override;
 
@@ -34,6 +39,7 @@ private:
     links::ServiceOrigin service_;
     std::shared_ptr<links::ExternalOpener> opener_;
     std::shared_ptr<links::ExternalOpenLimit> limit_;
+    std::shared_ptr<links::DownloadLimit> downloads_;
 };
 
 }

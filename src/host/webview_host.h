@@ -56,6 +56,11 @@ public:
     virtual Decision decide_navigation(std::string_view url, Trigger trigger) = 0;
     // A page asked for a new window (a link with a target, window.open).
     virtual Decision decide_new_window(std::string_view url, Trigger trigger) = 0;
+    // A page started a download, which would ask where to save it; `in_front` tells whether the
+    // window is the one shown. On Allow, `download_dialog_closed` follows once that dialog is gone
+    // (or the download ended before asking).
+    virtual Decision decide_download(bool in_front) = 0;
+    virtual void download_dialog_closed() = 0;
     // The user asked to close the window; the window is closed after this returns.
     virtual void close_requested() = 0;
     // The user pressed a key, a mouse button or touched the window: a real action, which scripts

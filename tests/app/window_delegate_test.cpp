@@ -24,6 +24,7 @@ const links::ServiceOrigin service { .host = "kart.example.no", .port = 443 };
 struct OpenBudget {
     std::chrono::steady_clock::time_point now {};
     std::shared_ptr<links::ExternalOpenLimit> limit = std::make_shared<links::ExternalOpenLimit>([this] { return now; });
+    std::shared_ptr<links::DownloadLimit> downloads = std::make_shared<links::DownloadLimit>([this] { return now; });
 };
 
 TEST(WindowDelegateTest, EachWindowShowsItsOwnOriginAndHandsPlainWebLinksToTheBrowser)
@@ -48,7 +49,7 @@ TEST(WindowDelegateTest, EachWindowShowsItsOwnOriginAndHandsPlainWebLinksToTheBr
         launcher::testing::FakeWebviewHost host;
         auto opener = std::make_shared<RecordingOpener>();
         OpenBudget budget;
-        WindowDelegate delegate(face, host, service, opener, budget.limit);
+        WindowDelegate delegate(face, host, service, opener, budget.limit, budget.downloads);
         delegate.user_acted();
         EXPECT_EQ(delegate.decide_navigation(url, host::Trigger::User), decision);
         EXPECT_EQ(opener->opened, opened ? std::vector<std::string> { opened } : std::vector<std::string> {});
@@ -60,7 +61,7 @@ TEST(WindowDelegateTest, PagesAndTheirFramesNeverOpenTheBrowserOnTheirOwn)
     launcher::testing::FakeWebviewHost host;
     auto opener = std::make_shared<RecordingOpener>();
     OpenBudget budget;
-    WindowDelegate delegate(Face::Online, host, service, opener, budget.limit);
+    WindowDelegate delegate(Face::Online, host, service, opener, budget.limit, budget.downloads);
     delegate.user_acted();
     EXPECT_EQ(delegate.decide_navigation("https://video.example.org/embed/1", host::Trigger::Page), host::Decision::Deny);
     EXPECT_EQ(delegate.decide_new_window("https://ads.example.org/", host::Trigger::Page), host::Decision::Deny);
@@ -73,7 +74,7 @@ TEST(WindowDelegateTest, NewWindowsAreNeverCreated)
     launcher::testing::FakeWebviewHost host;
     auto opener = std::make_shared<RecordingOpener>();
     OpenBudget budget;
-    WindowDelegate delegate(Face::Online, host, service, opener, budget.limit);
+    WindowDelegate delegate(Face::Online, host, service, opener, budget.limit, budget.downloads);
     delegate.user_acted();
     EXPECT_EQ(delegate.decide_new_window("https://kart.example.no/hjelp", host::Trigger::User), host::Decision::Deny);
     EXPECT_EQ(delegate.decide_new_window("javascript:alert(1)", host::Trigger::User), host::Decision::Deny);
@@ -88,8 +89,8 @@ TEST(WindowDelegateTest, TheBrowserOpensOncePerUserActionAndAtMostOnceASecond)
     launcher::testing::FakeWebviewHost host;
     auto opener = std::make_shared<RecordingOpener>();
     OpenBudget budget;
-    WindowDelegate online(Face::Online, host, service, opener, budget.limit);
-    WindowDelegate offline(Face::Offline, host, service, opener, budget.limit);
+    WindowDelegate online(Face::Online, host, service, opener, budget.limit, budget.downloads);
+    WindowDelegate offline(Face::Offline, host, service, opener, budget.limit, budget.downloads);
     auto open_many = [&](WindowDelegate& delegate, int count) {
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(delegate.decide_new_window("https://www.example.org/" + std::to_string(i), host::Trigger::User),
@@ -118,6 +119,28 @@ TEST(WindowDelegateTest, TheBrowserOpensOncePerUserActionAndAtMostOnceASecond)
     budget.now += std::chrono::milliseconds(1001);
     open_many(online, 1);
     EXPECT_EQ(opener->opened.size(), 2u);
+}
+
+// A user action in either window opens one save dialog, only for the window in front; both
+// windows share one dialog at a time.
+TEST(WindowDelegateTest, DownloadsAskOncePerUserActionFromTheWindowInFront)
+{
+    launcher::testing::FakeWebviewHost host;
+    auto opener = std::make_shared<RecordingOpener>();
+    OpenBudget budget;
+    WindowDelegate online(Face::Online, host, service, opener, budget.limit, budget.downloads);
+    WindowDelegate offline(Face::Offline, host, service, opener, budget.limit, budget.downloads);
+
+    EXPECT_EQ(online.decide_download(true), host::Decision::Deny);
+    offline.user_acted();
+    EXPECT_EQ(online.decide_download(false), host::Decision::Deny);
+    EXPECT_EQ(online.decide_download(true), host::Decision::Allow);
+    online.user_acted();
+    EXPECT_EQ(offline.decide_download(true), host::Decision::Deny);
+    online.download_dialog_closed();
+    EXPECT_EQ(offline.decide_download(true), host::Decision::Allow);
+    offline.download_dialog_closed();
+    EXPECT_EQ(offline.decide_download(true), host::Decision::Deny);
 }
 
 }

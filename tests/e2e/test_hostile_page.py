@@ -62,13 +62,22 @@ class HostilePageTest(ProgramCase):
         self.assertFalse("/beacon?token-leaked" in service.paths(), "the page learned the message token")
         self.assertTrue(self.beacon(service, "frame-loaded", timeout=20), "a frame of the page was blocked")
 
-        # A script's click on a download link, then a frame answered as an attachment: each
-        # waits for the save dialog, and cancelling it writes nothing.
+        # A script's click on a download link, then a frame answered as an attachment: no user
+        # asked for either, so neither puts up the save dialog, and nothing is written.
         for step, next_file in (("download-link", "attachment-now.txt"), ("download-attachment", None)):
             self.assertTrue(self.beacon(service, step), f"requests seen: {service.paths()}")
-            self.assertTrue(self.cancel_save_dialog(), f"{step}: no save dialog")
+            self.assertIsNone(self.screen.wait_for_mapped(SAVE_DIALOG_TITLE, timeout=5), f"{step}: a save dialog")
             if next_file:
                 (site / next_file).write_text("ja")
+        time.sleep(2)
+        self.assertEqual(self.files_written_without_asking(program), [])
+
+        # The user clicks the download link: that one waits for the save dialog, and cancelling
+        # it writes nothing. (A first press only gives the webview the pointer.)
+        subprocess.run(["xdotool", "mousemove", "700", "600", "click", "1"], check=True)
+        time.sleep(1.5)
+        subprocess.run(["xdotool", "mousemove", "1100", "150", "click", "1"], check=True)
+        self.assertTrue(self.cancel_save_dialog(), "a download the user clicked got no save dialog")
         time.sleep(2)
         self.assertEqual(self.files_written_without_asking(program), [])
 

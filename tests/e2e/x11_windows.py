@@ -71,6 +71,30 @@ class Screen:
             time.sleep(0.1)
         return None
 
+    def read_clipboard(self, timeout=5.0):
+        """The text on the CLIPBOARD selection, asked for as any X client pastes; None when no
+        client owns it or it offers no text."""
+        clipboard = self.display.intern_atom("CLIPBOARD")
+        target = self.display.intern_atom("SKARVEL_E2E_PASTE")
+        reader = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        try:
+            reader.convert_selection(clipboard, self.utf8, target, X.CurrentTime)
+            self.display.flush()
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                while self.display.pending_events():
+                    event = self.display.next_event()
+                    if event.type == X.SelectionNotify and event.requestor == reader:
+                        if event.property == X.NONE:
+                            return None
+                        value = reader.get_full_property(target, X.AnyPropertyType)
+                        return value.value.decode("utf-8") if value is not None else None
+                time.sleep(0.05)
+            return None
+        finally:
+            reader.destroy()
+            self.display.flush()
+
     def request_close(self, window):
         """What a window manager sends when the user clicks the close button."""
         event = protocol.event.ClientMessage(

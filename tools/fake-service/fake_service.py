@@ -3,7 +3,8 @@
 
 It serves HTTPS on 127.0.0.1 with a throw-away self-signed certificate for "localhost" and
 127.0.0.1, and answers "/", "/desktop-connectivity.json" and "/auth/callback". Its behaviour
-can be switched while it runs, and it keeps a record of every request it saw.
+can be switched while it runs, and it keeps a record of every request it saw. The sign-in
+callback page sets a lasting cookie "skarvel_okt" and a session-only cookie "skarvel_fane".
 
     fake_service.py make-cert DIR
         Writes DIR/server.pem (self-signed; the certificate to trust) and DIR/server.key.
@@ -95,6 +96,12 @@ ROOT_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><t
              b"}"
              b"check();"
              b"</script></body></html>")
+# What the sign-in callback page sets, as a real sign-in does: a session that lasts a day, and a
+# cookie for this browser session only.
+SIGN_IN_COOKIES = [
+    ("Set-Cookie", "skarvel_okt=varig; Max-Age=86400; Path=/; Secure; HttpOnly; SameSite=Lax"),
+    ("Set-Cookie", "skarvel_fane=denne-gangen; Path=/; Secure; HttpOnly; SameSite=Lax"),
+]
 CALLBACK_PAGE = (b"<!doctype html><html lang=\"nb\"><head><meta charset=\"utf-8\"><title>Skarvel</title>"
                  b"</head><body><p>Innlogget</p></body></html>")
 
@@ -229,7 +236,7 @@ def make_handler(service):
                     return self.answer(503, b"Utilgjengelig")
                 return self.connectivity(mode)
             if path == "/auth/callback":
-                return self.answer(200, CALLBACK_PAGE)
+                return self.answer(200, CALLBACK_PAGE, extra_headers=SIGN_IN_COOKIES)
             if path == "/page-verdict":
                 return self.answer(200, b"offline" if mode == "page_offline" else b"online", "text/plain")
             return self.answer(404, b"Ikke funnet")

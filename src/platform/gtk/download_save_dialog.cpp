@@ -2,20 +2,50 @@
 
 #include "core/entry_guard.h"
 #include "platform/gtk/file_dialogs.h"
+#include "platform/gtk/gtk_webview_host.h"
+#include "platform/gtk/host_window.h"
 
 #include <gtk/gtk.h>
+
+#include <memory>
 
 namespace skarvel::gtk {
 
 namespace {
 
 constexpr const char* dialog_title = "Lagre nedlasting";
+constexpr const char* permit_key = "skarvel-save-dialog-permit";
+
+// The delegate's permission for one download's save dialog, handed back once: when the dialog
+// has been answered, or when the download goes away without having asked.
+class DialogPermit {
+public:
+    explicit DialogPermit(std::shared_ptr<host::WindowDelegate> delegate) : delegate_(std::move(delegate)) { }
+    ~DialogPermit() { give_back(); }
+    DialogPermit(const DialogPermit&) = delete;
+    DialogPermit& operator=(const DialogPermit&) = delete;
+
+    void give_back()
+    {
+        if (auto delegate = std::exchange(delegate_, nullptr))
+            run_guarded([&] { delegate->download_dialog_closed(); });
+    }
+
+private:
+    std::shared_ptr<host::WindowDelegate> delegate_;
+};
 
 GtkWindow* window_of(WebKitDownload* download)
 {
     WebKitWebView* webview = webkit_download_get_web_view(download);
     GtkRoot* root = webview ? gtk_widget_get_root(GTK_WIDGET(webview)) : nullptr;
     return root && GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
+}
+
+void give_back_permit(WebKitDownload* download)
+{
+    if (auto* permit = static_cast<DialogPermit*>(g_object_get_data(G_OBJECT(download), permit_key)))
+        permit->give_back();
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, gpointer)
@@ -33,27 +63,50 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, 
                 } else {
                     webkit_download_cancel(download);
                 }
+                give_back_permit(download);
                 g_object_unref(download);
             });
         return true;
     });
     if (!asked) {
         webkit_download_cancel(download);
+        give_back_permit(download);
         g_object_unref(download);
     }
     return TRUE;
 }
 
-void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpointer)
+// Whether the download may ask where to save; a yes leaves a permit on it.
+bool permitted(WebKitDownload* download, GtkWebviewHost& host)
 {
+    HostWindow* window = host.window_of(webkit_download_get_web_view(download));
+    if (!window)
+        return false;
+    GtkWidget* widget = GTK_WIDGET(window->window);
+    bool in_front = gtk_widget_get_visible(widget) && gtk_widget_get_mapped(widget);
+    if (window->delegate->decide_download(in_front) != host::Decision::Allow)
+        return false;
+    // The download owns the permit from here on.
+    g_object_set_data_full(G_OBJECT(download), permit_key, std::make_unique<DialogPermit>(window->delegate).release(),
+        [](gpointer permit) { std::unique_ptr<DialogPermit>(static_cast<DialogPermit*>(permit)); });
+    return true;
+}
+
+void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpointer data)
+{
+    auto& host = *static_cast<GtkWebviewHost*>(data);
+    if (!run_guarded_or(false, [&] { return permitted(download, host); })) {
+        webkit_download_cancel(download);
+        return;
+    }
     g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
 }
 
 }
 
-void route_downloads_through_save_dialog(WebKitNetworkSession* session)
+void route_downloads_through_save_dialog(WebKitNetworkSession* session, GtkWebviewHost& host)
 {
-    g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), nullptr);
+    g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), &host);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/gtk/geolocation_permission.h"
 
+#include "core/entry_guard.h"
 #include "links/local_url.h"
 
 #include <webkit/webkit.h>
@@ -10,9 +11,11 @@ namespace {
 
 gboolean on_permission_request(WebKitWebView* webview, WebKitPermissionRequest* request, gpointer)
 {
-    const char* uri = webkit_web_view_get_uri(webview);
-    bool local_page = uri && links::is_local_url(std::string_view(uri));
-    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) && local_page)
+    bool allowed = run_guarded_or(false, [&] {
+        const char* uri = webkit_web_view_get_uri(webview);
+        return uri && links::is_local_url(std::string_view(uri));
+    });
+    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) && allowed)
         webkit_permission_request_allow(request);
     else
         webkit_permission_request_deny(request);

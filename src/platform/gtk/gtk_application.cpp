@@ -4,6 +4,7 @@
 #include "platform/gtk/application_menu.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/local_scheme.h"
+#include "platform/gtk/web_process_extension.h"
 
 #include <gtk/gtk.h>
 
@@ -38,6 +39,7 @@ std::vector<std::string> arguments_of(GApplicationCommandLine* command_line)
 void set_up_first_instance(GtkApplication* application, RunState& state, std::vector<std::string> arguments)
 {
     register_local_scheme();
+    load_web_process_extension(links::configured_service_origin());
     state.host = std::make_unique<GtkWebviewHost>(application);
     GtkWebviewHost& host = *state.host;
     install_application_menu(application, state.hooks.menu, state.hooks.menu_selected, [&host] { host.exit(0); });
@@ -57,7 +59,17 @@ int on_command_line(GApplication* application, GApplicationCommandLine* command_
     if (!g_application_command_line_get_is_remote(command_line)) {
         if (!state.set_up) {
             state.set_up = true;
-            set_up_first_instance(GTK_APPLICATION(application), state, arguments_of(command_line));
+            bool finished = run_guarded_or(false, [&] {
+                set_up_first_instance(GTK_APPLICATION(application), state, arguments_of(command_line));
+                return true;
+            });
+            if (!finished) {
+                state.setup_error = "unexpected failure during setup";
+                if (state.host)
+                    state.host->exit(1);
+                else
+                    g_application_quit(application);
+            }
         }
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/command_channel.h"
 #include "platform/gtk/download_save_dialog.h"
+#include "platform/gtk/editing_context_menu.h"
 #include "platform/gtk/file_dialogs.h"
 #include "platform/gtk/geolocation_permission.h"
 #include "platform/gtk/gobject_ptr.h"
@@ -52,6 +53,11 @@ void apply_window_background(GtkWindow* window, host::Rgba colour)
         GTK_STYLE_PROVIDER(provider.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+// What the local page reads to learn that nothing it stores outlives the run (the website-data
+// folder could not be written at start).
+constexpr const char* website_data_lost_script
+    = "Object.defineProperty(window, '__SKARVEL_STORAGE_LOST__', { value: true });";
+
 void add_document_start_script(WebKitUserContentManager* manager, const std::string& source)
 {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -86,7 +92,7 @@ GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     // Installed with the desktop entry under the application identifier.
     gtk_window_set_default_icon_name(std::string(build_config::application_id).c_str());
     use_build_tree_icon_when_not_installed();
-    route_downloads_through_save_dialog(program_network_session());
+    route_downloads_through_save_dialog(program_network_session(), *this);
 }
 
 GtkWebviewHost::~GtkWebviewHost()
@@ -128,6 +134,14 @@ bool GtkWebviewHost::post_to_main(std::function<void()> job)
     return true;
 }
 
+HostWindow* GtkWebviewHost::window_of(WebKitWebView* webview) const
+{
+    for (const auto& [label, window] : windows_)
+        if (webview && window->webview == webview)
+            return window.get();
+    return nullptr;
+}
+
 HostWindow* GtkWebviewHost::find(std::string_view label) const
 {
     auto found = windows_.find(label);
@@ -142,17 +156,26 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
     if (!settings.delegate)
         return failure("a window needs a delegate");
 
+    // The window of the local page: its page is the program's own, with commands.
+    const bool local_page = settings.command_channel == host::CommandChannel::Commands;
     auto window = std::make_unique<HostWindow>();
     window->host = this;
     window->label = settings.label;
+    window->frames = local_page ? Frames::Forbidden : Frames::Allowed;
     window->delegate = std::move(settings.delegate);
 
     auto content_manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     auto web_settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     if (settings.user_agent)
         webkit_settings_set_user_agent(web_settings.get(), settings.user_agent->c_str());
-    if (settings.command_channel == host::CommandChannel::Commands)
+    if (local_page) {
         add_document_start_script(content_manager.get(), command_channel_script);
+        if (!website_data_kept())
+            add_document_start_script(content_manager.get(), website_data_lost_script);
+        // The workspace copies its diagnostics after fetching them, which is no longer the click
+        // that asked for it; only the program's own page may.
+        webkit_settings_set_javascript_can_access_clipboard(web_settings.get(), TRUE);
+    }
     std::string page_token;
     if (settings.page_messages) {
         auto token = random_uuid_v4();
@@ -171,6 +194,8 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
         nullptr));
     window->content_manager = content_manager.get();
     answer_permission_requests(window->webview);
+    if (local_page)
+        limit_context_menu_to_editing(window->webview);
     script_page_file_choosers(window->webview);
     if (settings.command_channel == host::CommandChannel::Commands)
         install_command_channel(*window);

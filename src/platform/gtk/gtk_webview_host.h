@@ -9,6 +9,7 @@
 #include <thread>
 
 typedef struct _GtkApplication GtkApplication;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace skarvel::gtk {
 
@@ -54,6 +55,9 @@ public:
     void choose_file_to_save(host::FileDialogOptions options, host::FileChosen done) override;
     Result<std::filesystem::path> data_directory() const override;
     void exit(int code) override;
+
+    // The window holding `webview`, if it is one of the host's.
+    HostWindow* window_of(WebKitWebView* webview) const;
 
     // Called by a window's destroy signal.
     void forget_window(const std::string& label);

@@ -1,8 +1,10 @@
 #include "platform/gtk/host_window.h"
 
 #include "core/entry_guard.h"
+#include "links/navigation_policy.h"
 #include "platform/gtk/gtk_webview_host.h"
 #include "platform/gtk/web_error_status.h"
+#include "platform/gtk/web_process_extension.h"
 
 namespace skarvel::gtk {
 
@@ -12,20 +14,6 @@ constexpr guint first_http_error_status = 400;
 // Targets whose trigger waits for their main document's answer; more are never outstanding in
 // practice, and forgetting one only means the page, not the user, counts as having started it.
 constexpr std::size_t max_frame_navigations_remembered = 64;
-
-// Schemes a frame shows content of. Their navigations may be a frame's own, so the window's
-// policy (for top-level navigations only) is applied when a main-frame load's document answers.
-// Every other scheme (mail, file, the program's own, custom ones) is decided at once: no frame
-// of either window needs it.
-bool is_frame_content_scheme(const char* uri)
-{
-    // Interned and lower case.
-    const char* scheme = g_uri_peek_scheme(uri);
-    if (!scheme)
-        return false;
-    std::string_view name = scheme;
-    return name == "http" || name == "https" || name == "about" || name == "data" || name == "blob";
-}
 
 void decide_navigation_action(HostWindow& window, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
 {
@@ -38,7 +26,12 @@ void decide_navigation_action(HostWindow& window, WebKitPolicyDecision* decision
         webkit_policy_decision_ignore(decision);
         return;
     }
-    if (uri && is_frame_content_scheme(uri)) {
+    // Navigations that may be a frame's are let through here. Top-level ones among them are
+    // stopped before any request is sent (a web link off the service origin, by the web-process
+    // guard) or when their document answers (data and blob URLs, by the response decision). The
+    // local page embeds no frames (its content-security policy forbids them), so every navigation
+    // in its window is the page's own and decided now.
+    if (window.frames == Frames::Allowed && links::may_be_frame_navigation(target)) {
         if (window.frame_navigation_triggers.size() >= max_frame_navigations_remembered)
             window.frame_navigation_triggers.clear();
         window.frame_navigation_triggers[std::string(target)] = trigger;
@@ -71,36 +64,47 @@ bool main_frame_response_allowed(HostWindow& window, WebKitResponsePolicyDecisio
     return window.delegate->decide_navigation(target, take_trigger(window, target)) == host::Decision::Allow;
 }
 
+// Whether WebKit's own handling of the decision applies (false: the decision was made here).
+bool decide_policy(HostWindow& window, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
+{
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        decide_navigation_action(window, decision, type);
+        return false;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+        // WebKit finishes a page that answered 4xx/5xx as a successful load; the launcher must
+        // see it as a failed navigation so that an error page never replaces the workspace.
+        // Responses WebKit cannot show become downloads, which go through the save dialog.
+        auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) {
+            // A refused load ends as cancelled (a policy error) and the page stays as it was.
+            if (!main_frame_response_allowed(window, response_decision)) {
+                webkit_policy_decision_ignore(decision);
+                return false;
+            }
+            auto* response = webkit_response_policy_decision_get_response(response_decision);
+            if (webkit_uri_response_get_status_code(response) >= first_http_error_status)
+                window.http_error_navigation = window.last_navigation_id;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
     auto& window = *static_cast<HostWindow*>(data);
-    return run_guarded_or(FALSE, [&]() -> gboolean {
-        switch (type) {
-        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-            decide_navigation_action(window, decision, type);
-            return TRUE;
-        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
-            // WebKit finishes a page that answered 4xx/5xx as a successful load; the launcher must
-            // see it as a failed navigation so that an error page never replaces the workspace.
-            // Responses WebKit cannot show become downloads, which go through the save dialog.
-            auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) {
-                // A refused load ends as cancelled (a policy error) and the page stays as it was.
-                if (!main_frame_response_allowed(window, response_decision)) {
-                    webkit_policy_decision_ignore(decision);
-                    return TRUE;
-                }
-                auto* response = webkit_response_policy_decision_get_response(response_decision);
-                if (webkit_uri_response_get_status_code(response) >= first_http_error_status)
-                    window.http_error_navigation = window.last_navigation_id;
-            }
-            return FALSE;
-        }
-        default:
-            return FALSE;
-        }
+    std::optional<bool> engine_decides = run_guarded_or(std::optional<bool>(), [&]() -> std::optional<bool> {
+        return decide_policy(window, decision, type);
     });
+    if (engine_decides)
+        return *engine_decides ? FALSE : TRUE;
+    // WebKit's own answer would be to go ahead: a decision that could not be made denies.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
@@ -126,15 +130,24 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GEr
 {
     auto& window = *static_cast<HostWindow*>(data);
     run_guarded([&] {
+        // A main-frame load to a target the page may not show, which the web-process guard
+        // stopped before its request, or which failed before it answered (an unreachable site,
+        // say), ends as the policy would have ended it: cancelled, with the page unchanged. It is
+        // not the service failing. The delegate hands the target to the system browser when the
+        // user asked for it, also when WebKit reports no start for a load it moved to a new
+        // web process.
+        std::string target = failing_uri ? failing_uri : "";
+        bool refused = false;
+        if (auto guarded_target = refused_navigation_target(target)) {
+            window.delegate->decide_navigation(*guarded_target, take_trigger(window, *guarded_target));
+            refused = true;
+        }
         if (window.reported_navigation == window.last_navigation_id)
             return;
         window.reported_navigation = window.last_navigation_id;
-        // A main-frame load to a target the page may not show, which failed before it answered
-        // (an unreachable site, say), ends as the policy would have ended it: cancelled, with
-        // the page unchanged. It is not the service failing.
-        std::string target = failing_uri ? failing_uri : "";
-        bool refused = error && error->domain != WEBKIT_POLICY_ERROR && !target.empty()
-            && window.delegate->decide_navigation(target, take_trigger(window, target)) == host::Decision::Deny;
+        refused = refused
+            || (error && error->domain != WEBKIT_POLICY_ERROR && !target.empty()
+                && window.delegate->decide_navigation(target, take_trigger(window, target)) == host::Decision::Deny);
         auto status = refused ? web_error_status::operation_canceled : web_error_status_for(error);
         if (window.page_handlers)
             window.page_handlers->navigation_completed(window.last_navigation_id, false, status);

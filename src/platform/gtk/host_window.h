@@ -15,11 +15,15 @@ namespace skarvel::gtk {
 
 class GtkWebviewHost;
 
+// Whether the window's page may hold frames, whose navigations WebKit reports like the page's.
+enum class Frames { Allowed, Forbidden };
+
 // One top-level window of the host with its single webview, and the bookkeeping that turns
 // WebKit's load events into the numbered navigations the launcher expects.
 struct HostWindow {
     GtkWebviewHost* host = nullptr;
     std::string label;
+    Frames frames = Frames::Allowed;
     GtkWindow* window = nullptr;
     // Referenced here as well, so that they are still valid when the window's destroy signal
     // disconnects them.
@@ -38,10 +42,9 @@ struct HostWindow {
     // The navigation whose main document answered with an HTTP error status.
     std::optional<std::uint64_t> http_error_navigation;
 
-    // WebKit asks for a policy before every navigation without saying whether it is the page's or
-    // a frame's, and the window's policy is for the page only. Navigations to what frames show
-    // (web, about, data and blob URLs) are let through and judged when the main document of a
-    // main-frame load answers, which WebKit does say; this keeps whether the user started each.
+    // Navigations that may be a frame's are let through at first (host_window.cpp says how the
+    // page's own among them are stopped); this keeps whether the user started each, for the
+    // moment the program learns that one was the page's.
     std::map<std::string, host::Trigger> frame_navigation_triggers;
 
     // Connects the webview's and window's signals; called once after both exist.

@@ -1,6 +1,7 @@
 #include "platform/gtk/local_scheme.h"
 
 #include "bridge/local_origin.h"
+#include "core/entry_guard.h"
 #include "links/local_url.h"
 #include "platform/gtk/gobject_ptr.h"
 
@@ -13,7 +14,7 @@ namespace skarvel::gtk {
 
 namespace {
 
-void on_local_request(WebKitURISchemeRequest* request, gpointer)
+void answer_local_request(WebKitURISchemeRequest* request)
 {
     auto answer = bridge::serve_local_request(webkit_uri_scheme_request_get_uri(request));
 
@@ -35,6 +36,15 @@ void on_local_request(WebKitURISchemeRequest* request, gpointer)
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
 
     webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void on_local_request(WebKitURISchemeRequest* request, gpointer)
+{
+    if (run_guarded_or(false, [&] { answer_local_request(request); return true; }))
+        return;
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "the page could not be served");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
 }
 
 }

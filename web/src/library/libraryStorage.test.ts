@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { EMPTY_LIBRARY, type LibraryDocument } from './libraryDocument';
 import {
   LIBRARY_STORAGE_KEY,
@@ -7,6 +7,7 @@ import {
   MAX_LIBRARY_TEXT_LENGTH,
   saveLibrary,
 } from './libraryStorage';
+import { WEBSITE_DATA_LOST_TEXT } from './websiteData';
 
 /** Storage in memory, with switches for the ways real storage fails. */
 class TestStorage implements Storage {
@@ -135,5 +136,28 @@ describe('saveLibrary', () => {
     expect(saveLibrary(EMPTY_LIBRARY, storage)).toBeNull();
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe('{}');
     expect(saveLibrary(EMPTY_LIBRARY, null)).toBeNull();
+  });
+});
+
+describe('storage the program could not keep on disk', () => {
+  afterEach(() => {
+    delete window.__SKARVEL_STORAGE_LOST__;
+  });
+
+  it('says so at load and reports every save as not written, leaving storage untouched', () => {
+    window.__SKARVEL_STORAGE_LOST__ = true;
+    const storage = storageHolding(JSON.stringify({ routes: [route] }));
+
+    expect(loadLibrary(storage)).toEqual({ library: EMPTY_LIBRARY, errorText: WEBSITE_DATA_LOST_TEXT });
+    expect(saveLibrary({ ...EMPTY_LIBRARY, routes: [route] }, storage)).toBeNull();
+    expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe(JSON.stringify({ routes: [route] }));
+  });
+
+  it('takes only the exact mark', () => {
+    window.__SKARVEL_STORAGE_LOST__ = 'true';
+    const storage = storageHolding();
+
+    expect(loadLibrary(storage).errorText).toBeNull();
+    expect(saveLibrary(EMPTY_LIBRARY, storage)).not.toBeNull();
   });
 });

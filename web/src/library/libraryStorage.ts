@@ -2,6 +2,7 @@
 // and write. Storage is passed in so that the rules can be exercised with storage that fails.
 
 import { cleanLibrary, EMPTY_LIBRARY, type LibraryDocument } from './libraryDocument';
+import { WEBSITE_DATA_LOST_TEXT, websiteDataKept } from './websiteData';
 
 export const LIBRARY_STORAGE_KEY = 'skarvel.desktop.library.v1';
 export const MAX_LIBRARY_TEXT_LENGTH = 4000000;
@@ -27,6 +28,8 @@ export function pageStorage(): Storage | null {
 }
 
 export function loadLibrary(storage: Storage | null = pageStorage()): LoadedLibrary {
+  // Nothing was kept from earlier runs either; saying so once at start spares the user a surprise.
+  if (!websiteDataKept()) return { library: EMPTY_LIBRARY, errorText: WEBSITE_DATA_LOST_TEXT };
   let text: string | null;
   try {
     if (storage === null) throw new Error('no local storage');
@@ -44,14 +47,18 @@ export function loadLibrary(storage: Storage | null = pageStorage()): LoadedLibr
   return { library: cleanLibrary(parsed), errorText: null };
 }
 
-/** Cleans and writes the document; the cleaned document when it was written, else null. */
+/**
+ * Cleans and writes the document; the cleaned document when it was written, else null (also when
+ * the program could not keep the page's storage on disk).
+ */
 export function saveLibrary(
   document: LibraryDocument,
   storage: Storage | null = pageStorage(),
 ): LibraryDocument | null {
   const cleaned = cleanLibrary(document);
   const text = JSON.stringify(cleaned);
-  if (text.length > MAX_LIBRARY_TEXT_LENGTH || storage === null) return null;
+  // Storage that lives in memory only would accept the write and lose it at exit.
+  if (text.length > MAX_LIBRARY_TEXT_LENGTH || storage === null || !websiteDataKept()) return null;
   try {
     storage.setItem(LIBRARY_STORAGE_KEY, text);
   } catch {

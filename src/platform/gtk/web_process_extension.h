@@ -1,0 +1,20 @@
+#pragma once
+
+#include "links/service_origin.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skarvel::gtk {
+
+// Has every web process of the program load the guard that stops top-level navigations off the
+// service origin before their request is sent (web_process_extension/). Once, on the main thread,
+// before the first webview exists.
+void load_web_process_extension(const links::ServiceOrigin& service);
+
+// The target of a top-level navigation the guard refused, from the URL its load failed with;
+// none for any other URL.
+std::optional<std::string> refused_navigation_target(std::string_view failing_uri);
+
+}
