@@ -1,6 +1,7 @@
 """The offline workspace in the real program with no online service: the offline face with the
 basemap drawn, and a chart pack imported before start listed and drawn on the map."""
 
+import json
 import pathlib
 import sqlite3
 import subprocess
@@ -24,6 +25,9 @@ STORED_DEFAULT_LIBRARY = (
     '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,'
     '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"favorites":[]}')
 SEA = (0xAF, 0xCF, 0xDB)
+HEADER_EMPTY = (700, 64)
+FOOTER_ABOUT = (310, 840)
+COPY_DIAGNOSTICS = (640, 692)
 
 
 class WorkspaceTest(unittest.TestCase):
@@ -83,3 +87,22 @@ class WorkspaceTest(unittest.TestCase):
             value = rows[0][0]
             text = value.decode("utf-16-le") if isinstance(value, bytes) else value
             self.assertEqual(text, STORED_DEFAULT_LIBRARY)
+
+    def test_copying_the_diagnostics_puts_them_on_the_clipboard(self):
+        """The page writes the clipboard after fetching the diagnostics, no longer inside the
+        click; the program's own page may, so no "copy it yourself" fallback appears."""
+        self.start()
+        wait_for_colours("workspace-diagnostics.png", {LAND: 50000})
+        # The first press only gives the webview the pointer.
+        for point in (HEADER_EMPTY, FOOTER_ABOUT, COPY_DIAGNOSTICS):
+            subprocess.run(["xdotool", "mousemove", *map(str, point), "click", "1"], check=True)
+            time.sleep(1.5)
+        deadline = time.monotonic() + 10
+        text = None
+        while text is None and time.monotonic() < deadline:
+            text = self.screen.read_clipboard()
+            time.sleep(0.5)
+        self.assertIsNotNone(text, "nothing on the clipboard")
+        copied = json.loads(text)
+        self.assertEqual((copied["version"], copied["platform"]), ("0.1.0-beta.5", "linux"))
+        self.assertEqual(copied["events"][0]["phase"], "boot")
