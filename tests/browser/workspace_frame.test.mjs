@@ -153,6 +153,32 @@ describe("tabs and side panel", () => {
     await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
     assert.equal(await page.locator(".top-bar-subtitle").textContent(), "Lokal havnekatalog");
   });
+
+  it("closes the side panel on Escape, unless a search field uses the key to empty itself", async () => {
+    const page = await browser.open();
+    const rail = page.getByRole("navigation", { name: "Arbeidsområde" });
+    await rail.getByRole("button", { name: "Havner" }).click();
+    const search = page.getByRole("searchbox", { name: "Søk i lokal havnekatalog" });
+    await search.fill("bodø");
+    await page.keyboard.press("Escape");
+    assert.equal(await search.inputValue(), "");
+    await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
+
+    await page.keyboard.press("Escape");
+    assert.equal(await page.locator(".side-panel").count(), 0);
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), "Havner");
+  });
+
+  it("opens each panel at its top, not where the previous one was scrolled to", async () => {
+    const page = await browser.open({ viewport: { width: 1280, height: 600 } });
+    const rail = page.getByRole("navigation", { name: "Arbeidsområde" });
+    await rail.getByRole("button", { name: "Min båt" }).click();
+    await page.locator(".side-panel-content").evaluate((content) => content.scrollTo(0, content.scrollHeight));
+    assert.ok((await page.locator(".side-panel-content").evaluate((content) => content.scrollTop)) > 0);
+    await rail.getByRole("button", { name: "Havner" }).click();
+    await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
+    assert.equal(await page.locator(".side-panel-content").evaluate((content) => content.scrollTop), 0);
+  });
 });
 
 describe("layout", () => {
