@@ -87,7 +87,8 @@ class PackageContentsTest(unittest.TestCase):
                 self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
                 for protection in ("Position Independent Executable", "Stack protected",
                                    "Fortify Source functions", "Read-only relocations",
-                                   "Immediate binding"):
+                                   "Immediate binding", "Stack clash protection",
+                                   "Control flow integrity"):
                     self.assertRegex(checked.stdout, rf"{protection}: yes")
 
     def test_icons_manual_pages_and_copyright_are_installed(self):
