@@ -33,8 +33,8 @@ LAND = (0xE4, 0xE8, 0xD7)  # the overview map's land colour
 APT = ["apt-get", "-o", "DPkg::Lock::Timeout=300", "-y", "-q"]
 
 
-def run(*command, **kwargs):
-    return subprocess.run(command, capture_output=True, text=True, timeout=300, **kwargs)
+def run(*command, timeout=300, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, timeout=timeout, **kwargs)
 
 
 def tree_digest(directory):
@@ -149,6 +149,12 @@ class InstalledPackageTest(unittest.TestCase):
         if self.installed():
             run(*APT, "remove", PACKAGE_NAME)
 
+    @staticmethod
+    def end(program):
+        if program.poll() is None:
+            program.kill()
+        program.communicate()
+
     def in_session(self, *command, **kwargs):
         return run(*command, env=self.environment, **kwargs)
 
@@ -173,7 +179,7 @@ class InstalledPackageTest(unittest.TestCase):
 
         program = subprocess.Popen(["skarvel-desktop"], env=self.environment, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE, text=True)
-        self.addCleanup(lambda: program.poll() is None and program.kill())
+        self.addCleanup(self.end, program)
         window = self.screen.wait_for_mapped(OFFLINE_TITLE)
         self.assertIsNotNone(window, "the offline workspace never appeared")
         # Run from the installed package, the icon can only have come from the installed theme.
