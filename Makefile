@@ -2,8 +2,9 @@
 # make test  — install what is missing, build, run every test
 # make bench — the benchmarks, with their ratios against the baselines
 # make build — build everything into build/
+# make package — the Debian package build/skarvel-desktop_<version>_amd64.deb from a Release build
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench package clean
 
 setup:
 	@scripts/setup
@@ -14,11 +15,16 @@ build: setup
 run: build
 	@scripts/run
 
-test: setup
+test:
+	@scripts/setup --packaging
 	@scripts/test
 
 bench: setup
 	@scripts/bench
+
+package:
+	@scripts/setup --packaging
+	@scripts/package
 
 clean:
 	rm -rf build
