@@ -8,8 +8,13 @@ import type { PositionFix } from '../position/positionFix';
 import { packBounds } from './chartPackLayer';
 import { routeBounds } from './drawRoute';
 import { useLeafletMap } from './MapContext';
+import { useMapEvent } from './useMapEvent';
 
 export const DETAIL_ZOOM = 15;
+/** Following the boat at a smaller zoom starts by zooming in to it. */
+const FOLLOW_MIN_ZOOM = 11;
+/** The part of the view on each side that the followed boat may not enter. */
+const FOLLOW_MARGIN = 0.25;
 const HARBOR_ZOOM = 12;
 const PACK_FIT_MARGIN = L.point(120, 120);
 
@@ -23,6 +28,10 @@ export interface ViewControllerProps {
   readonly harbor: HarborPlace | null;
   readonly harborOpenings: number;
   readonly fix: PositionFix | null;
+  /** The followed boat while the map follows it, else null. */
+  readonly followedBoat: { readonly lat: number; readonly lng: number } | null;
+  /** Called when the user drags the map. */
+  readonly onPanned: () => void;
 }
 
 /**
@@ -32,8 +41,9 @@ export interface ViewControllerProps {
  * changes: storing the library again leaves the shown route's points as they were, and the view
  * stays where the user put it.
  */
-export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
+export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix, followedBoat, onPanned }: ViewControllerProps) {
   const map = useLeafletMap();
+  useMapEvent('dragstart', onPanned);
 
   useEffect(() => {
     if (pack === null) return;
@@ -60,6 +70,15 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   useEffect(() => {
     if (fix !== null) map.setView([fix.lat, fix.lng], DETAIL_ZOOM, { animate: false });
   }, [map, fix]);
+
+  // The followed boat moves the view only when it nears the edge: the map then jumps to centre it,
+  // rather than sliding under the marker at every fix.
+  useEffect(() => {
+    if (followedBoat === null) return;
+    const boat = L.latLng(followedBoat.lat, followedBoat.lng);
+    if (map.getZoom() < FOLLOW_MIN_ZOOM) map.setView(boat, DETAIL_ZOOM, { animate: false });
+    else if (!map.getBounds().pad(-FOLLOW_MARGIN).contains(boat)) map.panTo(boat, { animate: false });
+  }, [map, followedBoat]);
 
   return null;
 }
