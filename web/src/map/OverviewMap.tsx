@@ -148,7 +148,6 @@ export const OverviewMap = memo(function OverviewMap() {
   const harborOpenings = useSelection((selection) => selection.harborOpenings);
   const viewport = useSnapshot((held) => held.snapshot?.viewport ?? null);
   const fix = usePosition((state) => state.fix);
-  const followedBoat = useFollow((state) => (state.mapFollows ? state.boat : null));
   const following = useFollow((state) => state.following);
   const shownRoute = useShownRoute();
   const [coverage, setCoverage] = useState<Coverage>(null);
@@ -176,8 +175,7 @@ export const OverviewMap = memo(function OverviewMap() {
         <PositionOverlay fix={fix} />
         <BoatOverlay />
         <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
-          viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} followedBoat={followedBoat}
-          onPanned={workspace.follow.released.bind(workspace.follow)} />
+          viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
         <MapTools routePoints={routePoints} pack={pack} fix={fix} />
         {harborsShown ? <HarborHint /> : null}
         {following ? <FollowBox /> : null}

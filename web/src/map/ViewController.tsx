@@ -8,6 +8,7 @@ import type { PositionFix } from '../position/positionFix';
 import { packBounds } from './chartPackLayer';
 import { routeBounds } from './drawRoute';
 import { useLeafletMap } from './MapContext';
+import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
 import { useMapEvent } from './useMapEvent';
 
 export const DETAIL_ZOOM = 15;
@@ -28,10 +29,6 @@ export interface ViewControllerProps {
   readonly harbor: HarborPlace | null;
   readonly harborOpenings: number;
   readonly fix: PositionFix | null;
-  /** The followed boat while the map follows it, else null. */
-  readonly followedBoat: { readonly lat: number; readonly lng: number } | null;
-  /** Called when the user drags the map. */
-  readonly onPanned: () => void;
 }
 
 /**
@@ -41,9 +38,12 @@ export interface ViewControllerProps {
  * changes: storing the library again leaves the shown route's points as they were, and the view
  * stays where the user put it.
  */
-export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix, followedBoat, onPanned }: ViewControllerProps) {
+export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
   const map = useLeafletMap();
-  useMapEvent('dragstart', onPanned);
+  const { follow } = useWorkspace();
+  // Read here rather than passed in, so that a new fix renders only this component, not the map's.
+  const followedBoat = useFollow((state) => (state.mapFollows ? state.boat : null));
+  useMapEvent('dragstart', () => follow.released());
 
   useEffect(() => {
     if (pack === null) return;

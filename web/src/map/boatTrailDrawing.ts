@@ -21,6 +21,12 @@ export class BoatTrailDrawing {
   private readonly pieces: Piece[] = [];
   private drawnEnd = 0;
 
+  /**
+   * A canvas of the trail's own: a new point then redraws only trail pieces, not the basemap's
+   * coastline that shares the map's default canvas.
+   */
+  private readonly renderer = L.canvas({ padding: 0.1 });
+
   constructor(private readonly group: L.LayerGroup) {}
 
   sync(trail: BoatTrail): void {
@@ -36,7 +42,7 @@ export class BoatTrailDrawing {
       if (last === undefined || last.points >= PIECE_POINTS) {
         // Each piece starts where the last one ended, so the line has no gaps.
         const start = last === undefined || sequence === trail.firstSequence ? [] : [trail.at(sequence - 1)];
-        const line = L.polyline([...start, point], TRAIL_STYLE);
+        const line = L.polyline([...start, point], { ...TRAIL_STYLE, renderer: this.renderer });
         this.group.addLayer(line);
         this.pieces.push({ from: sequence - start.length, line, points: start.length + 1 });
       } else {
