@@ -5,7 +5,9 @@
 #include "core/build_config.h"
 #include "core/private_files.h"
 #include "platform/gtk/gtk_application.h"
+#include "platform/gtk/receiver_geolocation.h"
 #include "platform/gtk/system_url_opener.h"
+#include "position/position_source_description.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     AsyncRuntime runtime(2, 8);
     std::optional<app::Program> program;
     std::unique_ptr<gtk::GtkWebviewHost> host;
+    std::unique_ptr<gtk::ReceiverGeolocation> receiver;
     auto service = links::configured_service_origin();
 
     gtk::ApplicationHooks hooks;
@@ -67,6 +70,8 @@ int main(int argc, char** argv)
             if (!trusted)
                 return failure(trusted.error());
         }
+        receiver = std::make_unique<gtk::ReceiverGeolocation>(
+            position::GpsdAddress { std::string(build_config::gpsd_host), build_config::gpsd_port });
         auto ready = app::run_setup(
             {
                 .host = webview_host,
@@ -74,6 +79,7 @@ int main(int argc, char** argv)
                 .service = service,
                 .opener = std::make_shared<gtk::SystemUrlOpener>(),
                 .arguments = std::move(arguments),
+                .position_source_json = [&] { return position::position_source_json(receiver->snapshot()); },
             },
             [&](std::shared_ptr<bridge::CommandBridge> commands) { webview_host.set_command_handler(std::move(commands)); });
         if (!ready)

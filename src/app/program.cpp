@@ -84,6 +84,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
     config.online_window_delegate = [&host, service, opener, open_limit, downloads]() -> std::shared_ptr<host::WindowDelegate> {
         return std::make_shared<WindowDelegate>(Face::Online, host, service, opener, open_limit, downloads);
     };
+    config.position_source_json = std::move(inputs.position_source_json);
     program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
     if (auto started = program.launcher->start_dispatcher(); !started)
         return failure(started.error());

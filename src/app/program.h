@@ -7,6 +7,7 @@
 #include "links/external_open.h"
 #include "links/service_origin.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,8 @@ struct SetupInputs {
     std::shared_ptr<links::ExternalOpener> opener;
     // The process's arguments without the program path.
     std::vector<std::string> arguments;
+    // The position source in use for the diagnostics (see `LauncherConfig`); may be left empty.
+    std::function<std::string()> position_source_json;
 };
 
 // The setup step, once, on the main thread, before any window exists: opens the chart-pack

@@ -13,6 +13,9 @@ extern const std::string_view description;
 extern const std::string_view user_agent;
 extern const std::string_view service_host;
 extern const std::uint16_t service_port;
+// Where gpsd, the GPS daemon, listens.
+extern const std::string_view gpsd_host;
+extern const std::uint16_t gpsd_port;
 // Empty in release builds: then nothing beyond the system's trust store is trusted.
 extern const std::string_view test_ca_path;
 // An icon-theme directory in the build tree holding the window icon as installation lays it out,

@@ -117,7 +117,8 @@ Result<std::string> Launcher::diagnostics_json() const
     auto mode = (*state)->mode;
     auto reason = (*state)->reason;
     state.reset();
-    return startup_diagnostics_json(build_config::version, platform_name(), mode, reason, events);
+    std::string position_source = config_.position_source_json ? config_.position_source_json() : std::string();
+    return startup_diagnostics_json(build_config::version, platform_name(), mode, reason, events, position_source);
 }
 
 Result<std::string> Launcher::snapshot_json() const

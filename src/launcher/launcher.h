@@ -31,6 +31,9 @@ struct LauncherConfig {
     std::function<host::WindowSettings()> offline_window_settings;
     // The online window's navigation policy and close handling, one per built window.
     std::function<std::shared_ptr<host::WindowDelegate>()> online_window_delegate;
+    // The position source in use, as the compact JSON object the diagnostics carry as
+    // "positionSource". Left empty, the diagnostics have no such member.
+    std::function<std::string()> position_source_json;
 
     // Left empty, these default to the steady clock, timers on the async runtime and the HTTPS
     // probe of the service origin; tests substitute scripted ones.

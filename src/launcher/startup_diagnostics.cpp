@@ -16,7 +16,8 @@ std::string_view platform_name()
 }
 
 std::string startup_diagnostics_json(std::string_view version, std::string_view platform, LauncherMode mode,
-    std::optional<LauncherReason> reason, const std::vector<DiagnosticEvent>& events)
+    std::optional<LauncherReason> reason, const std::vector<DiagnosticEvent>& events,
+    std::string_view position_source_json)
 {
     std::string out = "{\"version\":";
     out += nlohmann::json(version).dump();
@@ -30,7 +31,12 @@ std::string startup_diagnostics_json(std::string_view version, std::string_view 
             out += ',';
         append_event_json(out, events[i]);
     }
-    out += "]}";
+    out += ']';
+    if (!position_source_json.empty()) {
+        out += ",\"positionSource\":";
+        out += position_source_json;
+    }
+    out += '}';
     return out;
 }
 

@@ -93,6 +93,14 @@ TEST_F(RuntimeStateTest, DiagnosticsCarryVersionPlatformStatusAndCompactEvents)
         R"({"elapsedMs":1834,"phase":"probe_finished","outcome":"timeout"}]})");
 }
 
+TEST(StartupDiagnostics, CarryThePositionSourceAfterTheEventsWhenOneIsGiven)
+{
+    EXPECT_EQ(startup_diagnostics_json("0.1.0-beta.5", "linux", LauncherMode::Offline, LauncherReason::Unreachable, {},
+                  R"({"source":"gpsd","devices":1})"),
+        R"({"version":"0.1.0-beta.5","platform":"linux","status":{"mode":"offline","reason":"unreachable"},)"
+        R"("events":[],"positionSource":{"source":"gpsd","devices":1}})");
+}
+
 TEST(ElapsedMilliseconds, TruncatesSubMillisecondsAndNeverGoesNegative)
 {
     using namespace std::chrono;

@@ -13,7 +13,7 @@ const CHECKED_LINES = [
 ];
 const LIMIT_LINES = [
   'Detaljerte sjøkart, AIS, vær og nye ruteforslag trenger nett',
-  'Ingen USB-/NMEA-mottaker eller turveiledning i oversiktskartet',
+  'Båtens posisjon kan komme fra en USB-/NMEA-mottaker via gpsd. Ingen turveiledning i oversiktskartet',
 ];
 
 /** The dialog's focusable elements in document order. */

@@ -1,4 +1,5 @@
 import { memo } from 'react';
+import { FollowButton } from './panels/FollowButton';
 import { PositionButton } from './panels/PositionButton';
 import { useSelection, useShownRoute, useWorkspace } from './workspace/WorkspaceContext';
 
@@ -30,6 +31,7 @@ export const TopBar = memo(function TopBar() {
             Finn havn
           </button>
         ) : null}
+        <FollowButton />
         <PositionButton />
       </div>
     </div>

@@ -84,4 +84,26 @@ describe('diagnostics text', () => {
   it('writes an empty event list as []', () => {
     expect(diagnosticsText(validateDiagnostics({ ...base, events: [] })!)).toContain('"events": []\n}');
   });
+
+  it.each([
+    ['gpsd with its receivers', { source: 'gpsd', devices: 2 }, '"positionSource": {\n    "source": "gpsd",\n    "devices": 2\n  }\n}'],
+    ["the desktop's service", { source: 'desktop' }, '"positionSource": {\n    "source": "desktop"\n  }\n}'],
+  ])('names the position source after the events: %s', (_case, positionSource, ending) => {
+    expect(diagnosticsText(validateDiagnostics({ ...base, positionSource })!).endsWith(ending)).toBe(true);
+  });
+
+  it.each([
+    ['an unknown source', { source: 'satellite' }],
+    ['a device count out of range', { source: 'gpsd', devices: -1 }],
+    ['not an object', 'gpsd'],
+  ])('leaves out a position source with %s and keeps the rest', (_case, positionSource) => {
+    const text = diagnosticsText(validateDiagnostics({ ...base, positionSource })!);
+    expect(text).not.toContain('positionSource');
+  });
+
+  it('copies no position that an answer smuggles into the source', () => {
+    const text = diagnosticsText(validateDiagnostics({ ...base, positionSource: { source: 'gpsd', devices: 1, lat: 59.9 } })!);
+    expect(text).toContain('"source": "gpsd"');
+    expect(text).not.toContain('59.9');
+  });
 });

@@ -28,11 +28,16 @@ export interface DiagnosticsEvent {
   readonly webErrorStatus?: number;
 }
 
+/** Where positions come from: the boat's receiver through gpsd, or the desktop's location service. */
+export type PositionSource = { readonly source: 'gpsd'; readonly devices: number } | { readonly source: 'desktop' };
+
 export interface Diagnostics {
   readonly version: string;
   readonly platform: string;
   readonly status: { readonly mode: string; readonly reason: string | null };
   readonly events: readonly DiagnosticsEvent[];
+  /** Absent when the answer names none or one the page does not know. */
+  readonly positionSource?: PositionSource;
 }
 
 function isPlainObject(value: unknown): value is Record<string, unknown> {
@@ -60,6 +65,15 @@ function keptEvent(entry: unknown): DiagnosticsEvent | null {
   };
 }
 
+const MOST_RECEIVERS = 64;
+
+function keptPositionSource(value: unknown): PositionSource | null {
+  if (!isPlainObject(value)) return null;
+  if (value.source === 'desktop') return { source: 'desktop' };
+  if (value.source === 'gpsd' && isIntegerIn(value.devices, 0, MOST_RECEIVERS)) return { source: 'gpsd', devices: value.devices };
+  return null;
+}
+
 /** The checked diagnostics, or null when the answer as a whole is refused. */
 export function validateDiagnostics(answer: unknown): Diagnostics | null {
   if (!isPlainObject(answer)) return null;
@@ -71,7 +85,8 @@ export function validateDiagnostics(answer: unknown): Diagnostics | null {
   if (reason !== null && !isOneOf(reason, REASONS)) return null;
   if (!Array.isArray(events)) return null;
   const kept = events.slice(0, EVENTS_LOOKED_AT).map(keptEvent).filter((event) => event !== null);
-  return { version, platform, status: { mode: status.mode, reason }, events: kept };
+  const positionSource = keptPositionSource(answer.positionSource);
+  return { version, platform, status: { mode: status.mode, reason }, events: kept, ...(positionSource === null ? {} : { positionSource }) };
 }
 
 export function diagnosticsText(diagnostics: Diagnostics): string {
@@ -83,6 +98,7 @@ export function diagnosticsText(diagnostics: Diagnostics): string {
       platform: diagnostics.platform,
       status: { mode: diagnostics.status.mode, reason: diagnostics.status.reason },
       events: diagnostics.events,
+      ...(diagnostics.positionSource === undefined ? {} : { positionSource: diagnostics.positionSource }),
     },
     null,
     2,

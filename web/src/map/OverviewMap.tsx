@@ -5,9 +5,11 @@ import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, Route
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { RoutePoint } from '../library/libraryDocument';
-import { usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import { useFollow, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import { FollowBox } from './FollowBox';
 import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
+import { BoatOverlay } from './BoatOverlay';
 import { ChartPackOverlay } from './ChartPackOverlay';
 import { packBounds } from './chartPackLayer';
 import { CountryLabels } from './CountryLabels';
@@ -146,6 +148,7 @@ export const OverviewMap = memo(function OverviewMap() {
   const harborOpenings = useSelection((selection) => selection.harborOpenings);
   const viewport = useSnapshot((held) => held.snapshot?.viewport ?? null);
   const fix = usePosition((state) => state.fix);
+  const following = useFollow((state) => state.following);
   const shownRoute = useShownRoute();
   const [coverage, setCoverage] = useState<Coverage>(null);
 
@@ -170,10 +173,12 @@ export const OverviewMap = memo(function OverviewMap() {
         <RouteOverlay points={routePoints} />
         <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={openHarbor} />
         <PositionOverlay fix={fix} />
+        <BoatOverlay />
         <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
           viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
         <MapTools routePoints={routePoints} pack={pack} fix={fix} />
         {harborsShown ? <HarborHint /> : null}
+        {following ? <FollowBox /> : null}
         {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
       </LeafletMap>
       <div className="map-corner-label">

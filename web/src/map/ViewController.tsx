@@ -8,8 +8,14 @@ import type { PositionFix } from '../position/positionFix';
 import { packBounds } from './chartPackLayer';
 import { routeBounds } from './drawRoute';
 import { useLeafletMap } from './MapContext';
+import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
+import { useMapEvent } from './useMapEvent';
 
 export const DETAIL_ZOOM = 15;
+/** Following the boat at a smaller zoom starts by zooming in to it. */
+const FOLLOW_MIN_ZOOM = 11;
+/** The part of the view on each side that the followed boat may not enter. */
+const FOLLOW_MARGIN = 0.25;
 const HARBOR_ZOOM = 12;
 const PACK_FIT_MARGIN = L.point(120, 120);
 
@@ -34,6 +40,10 @@ export interface ViewControllerProps {
  */
 export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
   const map = useLeafletMap();
+  const { follow } = useWorkspace();
+  // Read here rather than passed in, so that a new fix renders only this component, not the map's.
+  const followedBoat = useFollow((state) => (state.mapFollows ? state.boat : null));
+  useMapEvent('dragstart', () => follow.released());
 
   useEffect(() => {
     if (pack === null) return;
@@ -60,6 +70,15 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   useEffect(() => {
     if (fix !== null) map.setView([fix.lat, fix.lng], DETAIL_ZOOM, { animate: false });
   }, [map, fix]);
+
+  // The followed boat moves the view only when it nears the edge: the map then jumps to centre it,
+  // rather than sliding under the marker at every fix.
+  useEffect(() => {
+    if (followedBoat === null) return;
+    const boat = L.latLng(followedBoat.lat, followedBoat.lng);
+    if (map.getZoom() < FOLLOW_MIN_ZOOM) map.setView(boat, DETAIL_ZOOM, { animate: false });
+    else if (!map.getBounds().pad(-FOLLOW_MARGIN).contains(boat)) map.panTo(boat, { animate: false });
+  }, [map, followedBoat]);
 
   return null;
 }

@@ -6,6 +6,7 @@ import type { LauncherStatus } from '../launcherStatus';
 import type { LibraryDocument } from '../library/libraryDocument';
 import type { Notice } from '../notice/notice';
 import { shownRouteOf, type ShownRoute } from '../routes/shownRoute';
+import type { FollowState } from './boatFollow';
 import type { Workspace } from './createWorkspace';
 import type { PositionState } from './devicePosition';
 import type { HeldSnapshot } from './launcherSync';
@@ -65,6 +66,10 @@ export function usePacks<S>(select: (state: PackListState) => S): S {
 
 export function usePosition<S>(select: (state: PositionState) => S): S {
   return useStore(useWorkspace().position.store, select);
+}
+
+export function useFollow<S>(select: (state: FollowState) => S): S {
+  return useStore(useWorkspace().follow.store, select);
 }
 
 /** The selected stored route, else the handoff route, else none. */

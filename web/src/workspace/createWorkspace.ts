@@ -1,6 +1,6 @@
 // The state of one workspace page, split by what changes together: the library, the notice, the
-// selection, the launcher status with the snapshot, the pack list and the device position. Each
-// part is its own store; components read only the parts they show.
+// selection, the launcher status with the snapshot, the pack list, the device position and the
+// followed boat. Each part is its own store; components read only the parts they show.
 
 import { isDesktopHost } from '../desktop';
 import { HARBOR_PLACES } from '../harbors/harborDataset';
@@ -8,6 +8,7 @@ import type { HarborPlace } from '../harbors/harborPlace';
 import { loadLibrary, pageStorage } from '../library/libraryStorage';
 import type { Notice, NoticeAction, NoticeKind } from '../notice/notice';
 import { saveDownload } from '../saveDownload';
+import { BoatFollow } from './boatFollow';
 import { DevicePosition } from './devicePosition';
 import { LauncherSync } from './launcherSync';
 import { LibraryStore } from './libraryStore';
@@ -37,6 +38,7 @@ export interface Workspace {
   readonly launcher: LauncherSync;
   readonly packs: PackList;
   readonly position: DevicePosition;
+  readonly follow: BoatFollow;
   readonly routeImport: RouteImport;
   /** Start-up: the pack list, then the first snapshot pass; the status poll inside the program. */
   readonly start: () => void;
@@ -70,6 +72,7 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
   const launcher = new LauncherSync(insideHost);
   const packs = new PackList(insideHost, notify, select);
   const position = new DevicePosition(notify);
+  const follow = new BoatFollow(notify);
   return {
     insideHost,
     harborPlaces: options.harborPlaces ?? HARBOR_PLACES,
@@ -81,6 +84,7 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
     launcher,
     packs,
     position,
+    follow,
     routeImport: new RouteImport(library, notify, select),
     start() {
       packs.start();
@@ -92,6 +96,7 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
       launcher.stop();
       packs.stop();
       position.stop();
+      follow.stop();
     },
   };
 }

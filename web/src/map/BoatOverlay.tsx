@@ -1,0 +1,53 @@
+import L from 'leaflet';
+import { useEffect, useState } from 'react';
+import { fixAge } from '../position/fixAge';
+import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
+import { BoatTrailDrawing } from './boatTrailDrawing';
+import { useLeafletMap } from './MapContext';
+
+const BOAT_ICON = L.divIcon({
+  className: 'boat-marker',
+  html: '<svg viewBox="-12 -12 24 24" aria-hidden="true"><path class="boat-arrow" d="M0 -10 L7 9 L0 5 L-7 9 Z"/><circle class="boat-still" r="6"/></svg>',
+  iconSize: [28, 28],
+  iconAnchor: [14, 14],
+});
+
+/** The followed boat: its trail of the last hour and a marker pointing along its course. */
+export function BoatOverlay() {
+  const map = useLeafletMap();
+  const { follow } = useWorkspace();
+  const boat = useFollow((state) => state.boat);
+  const stale = useFollow((state) => state.boat !== null && fixAge(state.boat.measuredAt, state.boat.receivedAt, state.now).stale);
+  const [layers] = useState(() => {
+    const group = L.layerGroup();
+    return { group, trail: new BoatTrailDrawing(group), marker: L.marker([0, 0], { icon: BOAT_ICON, interactive: false, keyboard: false }) };
+  });
+
+  useEffect(() => {
+    layers.group.addTo(map);
+    return () => {
+      layers.group.remove();
+    };
+  }, [map, layers]);
+
+  useEffect(() => {
+    layers.trail.sync(follow.trail);
+    if (boat === null) {
+      layers.group.removeLayer(layers.marker);
+      return;
+    }
+    layers.marker.setLatLng([boat.lat, boat.lng]);
+    if (!layers.group.hasLayer(layers.marker)) layers.group.addLayer(layers.marker);
+    const element = layers.marker.getElement();
+    const course = boat.motion.course;
+    element?.classList.toggle('boat-marker-still', course === null);
+    const svg = element?.firstElementChild;
+    if (svg instanceof SVGElement) svg.style.transform = course === null ? '' : `rotate(${course}deg)`;
+  }, [layers, follow, boat]);
+
+  useEffect(() => {
+    layers.marker.getElement()?.classList.toggle('boat-marker-stale', stale);
+  }, [layers, stale, boat !== null]);
+
+  return null;
+}

@@ -1,0 +1,23 @@
+import { describe, expect, it } from 'vitest';
+import { motionOf, motionText } from './boatMotion';
+
+describe('boat motion', () => {
+  it.each([
+    ['under way', 2.984, 213.2, '5,8 kn · 213°'],
+    ['a course near north', 3, 359.6, '5,8 kn · 000°'],
+    ['a small course', 3, 5, '5,8 kn · 005°'],
+    ['lying still: no course', 0.2, 90, '0,4 kn'],
+    ['no course given', 3, null, '5,8 kn'],
+    ['no speed given', null, 213, '– kn'],
+    ['speed not a number', Number.NaN, 213, '– kn'],
+    ['negative speed', -1, 213, '– kn'],
+  ])('%s', (_case, speed, heading, text) => {
+    expect(motionText(motionOf(speed, heading))).toBe(text);
+  });
+
+  it('points the marker only while moving', () => {
+    expect(motionOf(3, 213.4).course).toBe(213);
+    expect(motionOf(0.25, 213).course).toBeNull();
+    expect(motionOf(0.26, 213).course).toBe(213);
+  });
+});
