@@ -15,6 +15,7 @@ const places = [
   place('osm:node/3', 'Kjerringøy', 'BODØ'),
   place('osm:node/4', 'ÆRØ Marina', null),
   place('osm:node/5', 'Tjuvholmen', 'Oslo'),
+  place('osm:node/6', 'Rådhusbrygge 4', 'Oslo'),
 ];
 const none = new Set<string>();
 const ids = (result: ReturnType<typeof matchHarbors>) => result.shown.map((p) => p.id);
@@ -22,11 +23,18 @@ const ids = (result: ReturnType<typeof matchHarbors>) => result.shown.map((p) =>
 describe('harbour matching', () => {
   it.each([
     ['  BODØ ', false, none, ['osm:node/1', 'osm:node/3']],
-    ['oslo', false, none, ['osm:node/2', 'osm:node/5']],
+    ['oslo', false, none, ['osm:node/2', 'osm:node/5', 'osm:node/6']],
+    ['radhus', false, none, ['osm:node/6']],
+    ['Akerbrygge', false, none, ['osm:node/2']],
+    ['TJUVHOLMEN', false, none, ['osm:node/5']],
+    ['bodo', false, none, ['osm:node/1', 'osm:node/3']],
+    ['aero', false, none, ['osm:node/4']],
+    ['aro marina', false, none, ['osm:node/4']],
+    ['rådhus brygge', false, none, ['osm:node/6']],
     ['ærø', false, none, ['osm:node/4']],
     ['ø marina', false, none, ['osm:node/4']],
     ['brygge oslo', false, none, ['osm:node/2']],
-    ['', false, none, ['osm:node/1', 'osm:node/2', 'osm:node/3', 'osm:node/4', 'osm:node/5']],
+    ['', false, none, ['osm:node/1', 'osm:node/2', 'osm:node/3', 'osm:node/4', 'osm:node/5', 'osm:node/6']],
     ['', true, none, []],
     ['', true, new Set(['osm:node/5', 'osm:node/1', 'osm:way/gone']), ['osm:node/1', 'osm:node/5']],
     ['oslo', true, new Set(['osm:node/1', 'osm:node/5']), ['osm:node/5']],
@@ -46,12 +54,14 @@ describe('harbour matching', () => {
   });
 
   it('gives the same matches while typing on, deleting and switching the favourites filter as a fresh search', () => {
-    const list = [...places, place('osm:node/6', 'Osløy', null), place('osm:node/7', 'Bodøsjøen', 'Bodø')];
-    const favourites = new Set(['osm:node/2', 'osm:node/7']);
+    const list = [...places, place('osm:node/7', 'Osløy', null), place('osm:node/8', 'Bodøsjøen', 'Bodø')];
+    const favourites = new Set(['osm:node/2', 'osm:node/8']);
     const steps: [string, boolean, ReadonlySet<string>][] = [
       ['o', false, none], ['os', false, none], ['osl', false, none], ['oslo', false, none], ['osl', false, none],
       ['osl', true, favourites], ['oslo', true, favourites], ['', true, favourites], ['b', true, favourites],
       ['b', false, none], ['bodø', false, none], ['bodøs', false, none], ['xbodøs', false, none], ['', false, none],
+      ['ae', false, none], ['aer', false, none], ['a', false, none], ['ar', false, none], ['aker b', false, none],
+      ['akerb', false, none],
     ];
     for (const [query, favouritesOnly, favouriteIds] of steps) {
       const typed = matchHarbors(list, query, favouritesOnly, favouriteIds);

@@ -1,6 +1,7 @@
 // Catalogue search: a linear scan in dataset order, no ranking. Typing on searches only the
 // previous matches.
 
+import { foldCatalogueText, foldQuery } from './foldSearchText';
 import type { HarbourPlace } from './harbourPlace';
 
 export const HARBOR_LIST_LIMIT = 40;
@@ -11,17 +12,13 @@ export interface HarborMatches {
   readonly shown: readonly HarbourPlace[];
 }
 
-export function normaliseQuery(searchText: string): string {
-  return searchText.toLocaleLowerCase('nb-NO').trim();
-}
-
 const searchTexts = new WeakMap<readonly HarbourPlace[], readonly string[]>();
 
-/** Each place's "name municipality" in "nb-NO" lower case, worked out once per place list. */
+/** Each place's "name municipality" folded for search, worked out once per place list. */
 function searchTextsOf(places: readonly HarbourPlace[]): readonly string[] {
   let texts = searchTexts.get(places);
   if (texts === undefined) {
-    texts = places.map((place) => `${place.name} ${place.municipality ?? ''}`.toLocaleLowerCase('nb-NO'));
+    texts = places.map((place) => foldCatalogueText(`${place.name} ${place.municipality ?? ''}`));
     searchTexts.set(places, texts);
   }
   return texts;
@@ -59,7 +56,7 @@ export function matchHarbors(
   favouritesOnly: boolean,
   favouriteIds: ReadonlySet<string>,
 ): HarborMatches {
-  const query = normaliseQuery(searchText);
+  const query = foldQuery(searchText);
   if (query === '' && !favouritesOnly) {
     previousSearches.set(places, { query, favouritesOnly, favouriteIds, matched: null });
     return { count: places.length, shown: places.slice(0, HARBOR_LIST_LIMIT) };
