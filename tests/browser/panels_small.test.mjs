@@ -64,8 +64,9 @@ describe("smaller panels", () => {
     const reloaded = page.getByRole("complementary", { name: "Båtprofil" });
     await reloaded.getByText("7,5 knop marsjfart").waitFor();
     assert.equal(await reloaded.getByLabel("Båtnavn").inputValue(), "Måke");
-    assert.equal(await reloaded.getByLabel("Marsjfart").inputValue(), "7.5");
-    assert.equal(await reloaded.getByLabel("Bredde").inputValue(), "3.2");
+    // Read back as the user wrote them, with the decimal comma.
+    assert.equal(await reloaded.getByLabel("Marsjfart").inputValue(), "7,5");
+    assert.equal(await reloaded.getByLabel("Bredde").inputValue(), "3,2");
     assert.equal(await reloaded.getByLabel("Dypgående").inputValue(), "");
   });
 

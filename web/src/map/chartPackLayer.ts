@@ -4,15 +4,11 @@
 import L from 'leaflet';
 import { invoke } from '../desktop';
 import type { Pack } from '../packs/pack';
-import { checkTileResult, type TileRead } from './tileResult';
+import type { TileRead } from '../packs/tileResult';
 
 export const MAX_READS_IN_FLIGHT = 6;
 export const TILE_READ_FAILED_TEXT = 'Kartpakken kunne ikke leses. GPX-rutene dine er fortsatt tilgjengelige.';
 export const TILE_IMAGE_FAILED_TEXT = 'En kartflis kunne ikke vises. Prøv en annen kartpakke.';
-
-function readTile(packId: string, z: number, x: number, y: number): Promise<unknown> {
-  return invoke('read_tile', { packId, z, x, y });
-}
 
 interface LoadJob {
   readonly coords: L.Coords;
@@ -72,8 +68,8 @@ export class ChartPackLayer extends L.GridLayer {
       if (this.removed || this.unloaded.has(job.image)) continue;
       this.inFlight += 1;
       const { x, y, z } = job.coords;
-      readTile(this.pack.id, z, x, y)
-        .then(checkTileResult, (): TileRead => ({ kind: 'invalid' }))
+      invoke('read_tile', { packId: this.pack.id, z, x, y })
+        .catch((): TileRead => ({ kind: 'invalid' }))
         .then((read) => {
           this.inFlight -= 1;
           if (!this.removed && !this.unloaded.has(job.image)) this.show(job, read);

@@ -2,6 +2,7 @@
 // `import_pack` answers: records that break the invariants are left out.
 
 import { isPlainObject } from '../plainObject';
+import { characterCount } from '../text/cutText';
 
 export interface Pack {
   readonly id: string;
@@ -19,8 +20,9 @@ export interface Pack {
 const ID_PATTERN = /^[A-Za-z0-9-]{1,64}$/;
 const CONTROL = /[\u0000-\u001f\u007f-\u009f]/;
 
+/** A text as the program's catalogue allows it: its limit counts Unicode characters, not code units. */
 function isText(value: unknown, limit: number): value is string {
-  return typeof value === 'string' && value.length >= 1 && value.length <= limit && value.trim() !== '' && !CONTROL.test(value);
+  return typeof value === 'string' && value.trim() !== '' && !CONTROL.test(value) && characterCount(value) <= limit;
 }
 
 function isZoom(value: unknown): value is number {
@@ -61,4 +63,12 @@ export function checkPack(answer: unknown): Pack | null {
 export function checkPackList(answer: unknown): Pack[] {
   if (!Array.isArray(answer)) throw new Error('list_packs answered no list');
   return answer.map(checkPack).filter((pack): pack is Pack => pack !== null);
+}
+
+/** The answer of `import_pack`: null when the user cancelled, else the new pack; throws when it is not one. */
+export function checkImportedPack(answer: unknown): Pack | null {
+  if (answer === null) return null;
+  const pack = checkPack(answer);
+  if (pack === null) throw new Error('import_pack answered no pack record');
+  return pack;
 }

@@ -1,16 +1,11 @@
 import './panels.css';
 import { PLATFORM_NAME } from '../platform';
 import { formatPackSize } from '../packs/formatPackSize';
-import { importChartPack } from '../packs/importChartPack';
-import { useWorkspace } from '../workspace/WorkspaceContext';
+import { usePacks, useSelection, useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { ListLine } from './ListLine';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from '../icons';
-
-// Outside the component: an import goes on when the user changes tabs, and one started from an
-// earlier instance of the panel still blocks a second one.
-const importRunning = { current: false };
 
 function ShownState({ shown }: { shown: boolean }) {
   return (
@@ -24,8 +19,12 @@ function ShownState({ shown }: { shown: boolean }) {
 /** The built-in overview map and the imported chart packs; import of a new one. */
 export function PacksPanel() {
   const workspace = useWorkspace();
-  const { packs, selectedPackId, selectPack: onSelectPack, importing, insideHost } = workspace;
-  const onImport = () => void importChartPack(workspace, importRunning);
+  const { insideHost } = workspace;
+  const packs = usePacks((state) => state.packs);
+  const importing = usePacks((state) => state.importing);
+  const selectedPackId = useSelection((selection) => selection.packId);
+  const onSelectPack = (packId: string | null) => workspace.select({ kind: 'selectPack', packId });
+  const onImport = () => void workspace.packs.importPack();
   const overviewShown = selectedPackId === null;
   return (
     <div className="panel-content packs-panel">
