@@ -56,6 +56,12 @@ export function LegTable({ points, speedKnots }: LegTableProps) {
       style={{ maxHeight: VIEW_HEIGHT + 2 * ROW_HEIGHT }}
       onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}>
       <table aria-rowcount={legCount + 2}>
+        <colgroup>
+          <col className="leg-number" />
+          <col className="leg-course" />
+          <col className="leg-distance" />
+          <col className="leg-time" />
+        </colgroup>
         <thead>
           <tr aria-rowindex={1}>
             <th scope="col">Etappe</th>
