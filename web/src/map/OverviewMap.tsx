@@ -17,6 +17,7 @@ import { routeBounds } from './drawRoute';
 import { HarborsOverlay } from './HarborsOverlay';
 import { MapContext, useLeafletMap } from './MapContext';
 import { PositionOverlay } from './PositionOverlay';
+import { PositionReadout } from './PositionReadout';
 import { RouteOverlay } from './RouteOverlay';
 import { useMapEvent } from './useMapEvent';
 import { DETAIL_ZOOM, ViewController } from './ViewController';
@@ -181,6 +182,7 @@ export const OverviewMap = memo(function OverviewMap() {
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
       </div>
+      <PositionReadout />
       <div className="map-attribution">
         <span>{packShown ? 'Kun oversikt og planlegging' : 'Oversiktskart · viser ikke dybder eller lokale hindringer'}</span>
         <span>{packShown && pack.attribution !== null && pack.attribution !== '' ? pack.attribution : BASEMAP_META.attribution}</span>
