@@ -13,7 +13,8 @@ std::optional<std::string_view> library_backup_fault(std::string_view content)
         return "Sikkerhetskopien er for stor til å lagres.";
     if (!is_valid_utf8(content))
         return "Sikkerhetskopien er ikke gyldig tekst.";
-    if (json_nesting_exceeds(content, max_library_backup_depth))
+    // The JSON reader would skip a byte order mark; JSON text has none.
+    if (content.starts_with("\xEF\xBB\xBF") || json_nesting_exceeds(content, max_library_backup_depth))
         return "Sikkerhetskopien er ikke gyldig JSON.";
     const auto parsed = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
     if (parsed.is_discarded())

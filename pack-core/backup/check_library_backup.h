@@ -18,8 +18,8 @@ inline constexpr std::size_t max_library_backup_depth = 16;
 // writes. In order, the first fault answering its message:
 //  1. at most max_library_backup_bytes: "Sikkerhetskopien er for stor til å lagres.";
 //  2. valid UTF-8: "Sikkerhetskopien er ikke gyldig tekst.";
-//  3. nested at most max_library_backup_depth deep and one strict JSON text (no comments, nothing
-//     after it): "Sikkerhetskopien er ikke gyldig JSON.";
+//  3. nested at most max_library_backup_depth deep and one strict JSON text (no byte order mark,
+//     no comments, nothing after it): "Sikkerhetskopien er ikke gyldig JSON.";
 //  4. an object whose "type" is library_backup_type and whose "library" is an object:
 //     "Innholdet er ikke en sikkerhetskopi av biblioteket.".
 // Nothing when the content passes. Pure; any thread.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace skarvel::backup {
@@ -23,10 +24,10 @@ std::string backup_padded_to(std::size_t bytes)
 
 TEST(CheckLibraryBackup, AcceptsABackupFrame)
 {
-    for (const std::string& content : {
+    for (const std::string& content : std::initializer_list<std::string> {
              empty_backup,
              std::string(R"({"library":{"routes":[{"name":"Tur til Hvaler – Skjærhalden","points":[{"lat":59.1,"lng":10.9}]}],"favorites":[]},"type":"skarvel.desktop.library-backup.v1"})") + "\n",
-             R"( {"type":"skarvel.desktop.library-backup.v1","library":{},"extra":[1,2]} )",
+             std::string(R"( {"type":"skarvel.desktop.library-backup.v1","library":{},"extra":[1,2]} )"),
              backup_padded_to(max_library_backup_bytes),
          })
         EXPECT_EQ(library_backup_fault(content), std::nullopt) << content.substr(0, 80);
