@@ -31,6 +31,13 @@ describe('applyLibraryChange', () => {
       (l) => l.boat,
       { name: 'Skarv', speed: 5.5, draughtM: null, airDraftM: 12, beamM: 3.2, underKeelMarginM: 2, overheadMarginM: 1 },
     ],
+    [
+      'a restored backup is merged after the library as it stands, a stored id kept',
+      withRoutes(2),
+      { kind: 'restoreBackup', backup: { routes: [{ ...route('r1'), name: 'Annen' }, route('b0')], favorites: [favorite('f0')], boat: {} } },
+      (l) => [ids(l.routes), l.routes.find((r) => r.id === 'r1')?.name, ids(l.favorites)],
+      [['r0', 'r1', 'b0'], 'r1', ['f0']],
+    ],
   ])('%s', (_case, library, change, read, expected) => {
     const result = applyLibraryChange(library, change);
     expect(result.ok).toBe(true);

@@ -9,6 +9,7 @@ import { useLauncherStatus, useLibrary, useSelection, useShownRoute, useSnapshot
 import { ClosingNote } from './ClosingNote';
 import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
+import { LibraryBackupActions } from './LibraryBackupActions';
 import { ListLine } from './ListLine';
 import { PanelHeading } from './PanelHeading';
 import { RouteCard } from './RouteCard';
@@ -116,6 +117,7 @@ export function RoutesPanel() {
           <p className="muted">
             Legg til en rutefil fra Skarvel eller en annen ruteplanlegger. Ruter fra nettversjonen kopieres ikke automatisk hit.
           </p>
+          <LibraryBackupActions />
         </div>
       </details>
 
