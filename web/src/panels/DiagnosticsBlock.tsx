@@ -4,6 +4,7 @@ import { invoke, isDesktopHost } from '../desktop';
 import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';
 import { PLATFORM_NAME } from '../platform';
 import { CheckIcon, CopyIcon } from '../icons';
+import { writeClipboard } from '../text/writeClipboard';
 
 const FETCH_FAILED = 'Feilsøkingsinfo kunne ikke hentes akkurat nå. Du kan fortsatt bruke kartet.';
 
@@ -13,16 +14,6 @@ async function fetchDiagnosticsText(): Promise<string | null> {
     return diagnostics === null ? null : diagnosticsText(diagnostics);
   } catch {
     return null;
-  }
-}
-
-async function writeClipboard(text: string): Promise<boolean> {
-  try {
-    if (navigator.clipboard === undefined) return false;
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    return false;
   }
 }
 
