@@ -71,3 +71,28 @@ describe('harbor matching', () => {
     }
   });
 });
+
+describe('harbor matching nearest first', () => {
+  const spread = [
+    { ...place('far', 'Havn nord', 'Tromsø'), lat: 69.65, lng: 18.96 },
+    { ...place('near', 'Havn Oslo', 'Oslo'), lat: 59.91, lng: 10.73 },
+    { ...place('middle', 'Havn Bergen', 'Bergen'), lat: 60.39, lng: 5.32 },
+    { ...place('also-near', 'Havn Oslo 2', 'Oslo'), lat: 59.91, lng: 10.73 },
+  ];
+  const aboardInOslo = { lat: 59.9, lng: 10.7 };
+
+  it('orders every match by distance from the position, ties in dataset order', () => {
+    expect(ids(matchHarbors(spread, '', false, none, aboardInOslo))).toEqual(['near', 'also-near', 'middle', 'far']);
+    expect(ids(matchHarbors(spread, 'havn', false, none, aboardInOslo))).toEqual(['near', 'also-near', 'middle', 'far']);
+    expect(ids(matchHarbors(spread, 'havn', false, none))).toEqual(['far', 'near', 'middle', 'also-near']);
+  });
+
+  it('lists the 40 nearest of all matches, not the nearest of the first 40', () => {
+    const many = Array.from({ length: 60 }, (_, i) => ({ ...place(`p${i}`, `Havn ${i}`), lat: 70 - i * 0.1, lng: 10 }));
+    const result = matchHarbors(many, 'havn', false, none, { lat: 60, lng: 10 });
+    expect(result.count).toBe(60);
+    expect(result.shown).toHaveLength(HARBOR_LIST_LIMIT);
+    expect(result.shown[0]!.id).toBe('p59');
+    expect(result.shown.some((p) => p.id === 'p0')).toBe(false);
+  });
+});

@@ -1,6 +1,7 @@
 // Catalogue search: a linear scan in dataset order, no ranking. Typing on searches only the
 // previous matches.
 
+import { distanceMetres, type LatLng } from '../routes/routeDistance';
 import { foldCatalogueText, foldQuery } from './foldSearchText';
 import type { HarborPlace } from './harborPlace';
 
@@ -8,7 +9,7 @@ export const HARBOR_LIST_LIMIT = 40;
 
 export interface HarborMatches {
   readonly count: number;
-  /** The first `HARBOR_LIST_LIMIT` matches, in dataset order. */
+  /** The first `HARBOR_LIST_LIMIT` matches, in dataset order or nearest first. */
   readonly shown: readonly HarborPlace[];
 }
 
@@ -50,14 +51,23 @@ function candidatesOf(
   return query.includes(previous.query) ? previous.matched : null;
 }
 
+/** The matched places nearest `from` first; places equally far keep their dataset order. */
+function nearestFirst(places: readonly HarborPlace[], matched: Int32Array, from: LatLng): HarborPlace[] {
+  const distances = Array.from(matched, (index) => ({ index, metres: distanceMetres(from, places[index]!) }));
+  distances.sort((a, b) => a.metres - b.metres || a.index - b.index);
+  return distances.slice(0, HARBOR_LIST_LIMIT).map(({ index }) => places[index]!);
+}
+
+/** The places that match, in dataset order, or nearest `near` first when it is given. */
 export function matchHarbors(
   places: readonly HarborPlace[],
   searchText: string,
   favoritesOnly: boolean,
   favoriteIds: ReadonlySet<string>,
+  near: LatLng | null = null,
 ): HarborMatches {
   const query = foldQuery(searchText);
-  if (query === '' && !favoritesOnly) {
+  if (query === '' && !favoritesOnly && near === null) {
     previousSearches.set(places, { query, favoritesOnly, favoriteIds, matched: null });
     return { count: places.length, shown: places.slice(0, HARBOR_LIST_LIMIT) };
   }
@@ -76,6 +86,7 @@ export function matchHarbors(
     count += 1;
     if (shown.length < HARBOR_LIST_LIMIT) shown.push(place);
   }
-  previousSearches.set(places, { query, favoritesOnly, favoriteIds, matched: matched.subarray(0, count) });
-  return { count, shown };
+  const matches = matched.subarray(0, count);
+  previousSearches.set(places, { query, favoritesOnly, favoriteIds, matched: matches });
+  return { count, shown: near === null ? shown : nearestFirst(places, matches, near) };
 }

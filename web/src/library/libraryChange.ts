@@ -20,6 +20,7 @@ export type BoatEntries = Pick<BoatProfile, 'name' | 'speed' | 'beamM' | 'draugh
 export type LibraryChange =
   | { readonly kind: 'addRoute'; readonly route: StoredRoute }
   | { readonly kind: 'removeRoute'; readonly routeId: string }
+  | { readonly kind: 'renameRoute'; readonly routeId: string; readonly name: string }
   | { readonly kind: 'toggleFavorite'; readonly favorite: FavoriteHarbor }
   | { readonly kind: 'saveBoat'; readonly boat: BoatEntries };
 
@@ -34,6 +35,14 @@ export function applyLibraryChange(library: LibraryDocument, change: LibraryChan
       return { ok: true, library: { ...library, routes: [change.route, ...library.routes] } };
     case 'removeRoute':
       return { ok: true, library: { ...library, routes: library.routes.filter((route) => route.id !== change.routeId) } };
+    case 'renameRoute':
+      return {
+        ok: true,
+        library: {
+          ...library,
+          routes: library.routes.map((route) => (route.id === change.routeId ? { ...route, name: change.name } : route)),
+        },
+      };
     case 'toggleFavorite': {
       const { favorites } = library;
       if (favorites.some((favorite) => favorite.id === change.favorite.id)) {

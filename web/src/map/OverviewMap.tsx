@@ -20,6 +20,7 @@ import { MeasureTool } from './MeasureTool';
 import { NauticalScale } from './NauticalScale';
 import { PointerPosition } from './PointerPosition';
 import { PositionOverlay } from './PositionOverlay';
+import { PositionReadout } from './PositionReadout';
 import { RouteOverlay } from './RouteOverlay';
 import { useMapEvent } from './useMapEvent';
 import { DETAIL_ZOOM, ViewController } from './ViewController';
@@ -200,6 +201,7 @@ export const OverviewMap = memo(function OverviewMap() {
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
       </div>
+      <PositionReadout />
       <div className="map-attribution">
         <span>{packShown ? 'Kun oversikt og planlegging' : 'Oversiktskart · viser ikke dybder eller lokale hindringer'}</span>
         <span>{packShown && pack.attribution !== null && pack.attribution !== '' ? pack.attribution : BASEMAP_META.attribution}</span>

@@ -1,9 +1,9 @@
 import './mapTools.css';
 import type L from 'leaflet';
 import { useEffect, useRef, useState } from 'react';
+import { writeClipboard } from '../clipboard';
 import { CheckIcon, CopyIcon } from '../icons';
 import { positionText } from '../navigation/positionText';
-import { writeClipboard } from '../text/writeClipboard';
 import { useLeafletMap } from './MapContext';
 import { useMapEvent } from './useMapEvent';
 

@@ -1,10 +1,10 @@
 import './panels.css';
 import { useEffect, useRef, useState } from 'react';
+import { writeClipboard } from '../clipboard';
 import { invoke, isDesktopHost } from '../desktop';
 import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';
 import { PLATFORM_NAME } from '../platform';
 import { CheckIcon, CopyIcon } from '../icons';
-import { writeClipboard } from '../text/writeClipboard';
 
 const FETCH_FAILED = 'Feilsøkingsinfo kunne ikke hentes akkurat nå. Du kan fortsatt bruke kartet.';
 

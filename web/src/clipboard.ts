@@ -1,7 +1,6 @@
-// Writing text to the clipboard, which the browser may refuse (no permission, no user gesture,
-// no clipboard at all): the caller then shows the text for the user to copy by hand.
+// Writing text to the clipboard: true when the page's clipboard took it, false when it refused or
+// the page has none (then the caller shows the text for the user to copy).
 
-/** True when the text was written. */
 export async function writeClipboard(text: string): Promise<boolean> {
   try {
     if (navigator.clipboard === undefined) return false;
