@@ -3,7 +3,7 @@
 // web Mercator projection and the haversine formula, not taken from the page.
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, it } from "node:test";
-import { seriousViolations } from "./panels_support.mjs";
+import { selectTab, seriousViolations } from "./panels_support.mjs";
 import { WorkspaceBrowser } from "./workspacePage.mjs";
 
 const TILE = 256;
@@ -262,8 +262,10 @@ describe("measuring", () => {
     assert.deepEqual(page.pageErrors, []);
   });
 
-  it("adds the map's centre from the keyboard and ends with the tool button", async () => {
+  it("adds the map's centre from the keyboard, and Escape ends it with the side panel left open", async () => {
     const page = await openAt(view);
+    await selectTab(page, "Havner");
+    await page.locator(".side-panel").waitFor();
     const tool = page.getByRole("button", { name: "Mål avstand" });
     await tool.click();
     await page.locator(".overview-map").focus();
@@ -279,9 +281,15 @@ describe("measuring", () => {
     assert.ok(nauticalMiles(rows[0][2]) > 0);
     assert.deepEqual(rows[1].slice(1), ["—", "0 nm"]);
     assert.match(await page.getByRole("status").filter({ hasText: "punkter" }).textContent(), /^3 punkter, totalt \d+(,\d+)? nm\.$/);
-    await tool.click();
+    await page.locator(".overview-map").focus();
+    await page.keyboard.press("Escape");
     await panel(page).waitFor({ state: "detached" });
     assert.equal(await page.locator(".measure-point").count(), 0);
+    assert.equal(await page.locator(".side-panel").count(), 1, "the side panel stays open");
+    await tool.click();
+    await panel(page).waitFor();
+    await tool.click();
+    await panel(page).waitFor({ state: "detached" });
   });
 
   it("takes a click on a harbour as a point and leaves the harbour closed", async () => {

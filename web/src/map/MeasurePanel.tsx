@@ -22,7 +22,9 @@ export function MeasurePanel({ pointCount, figures, announcement, onAddCentre, o
   return (
     <section className="measure-panel" aria-labelledby="measure-heading"
       onKeyDown={(event) => {
-        if (event.key === 'Escape') onEnd();
+        if (event.key !== 'Escape') return;
+        event.preventDefault();
+        onEnd();
       }}>
       <h2 id="measure-heading">Mål avstand</h2>
       <p className="measure-instruction">{instruction(pointCount)} Esc avslutter.</p>

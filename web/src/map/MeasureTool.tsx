@@ -54,7 +54,11 @@ export function MeasureTool({ onEnd }: { onEnd: () => void }) {
   useMapEvent<L.LeafletKeyboardEvent>('keydown', (event) => {
     const key = event.originalEvent.key;
     if (key === 'Enter') addCentre();
-    else if (key === 'Escape') onEnd();
+    else if (key === 'Escape') {
+      // Used here: the side panel stays open.
+      event.originalEvent.preventDefault();
+      onEnd();
+    }
   });
 
   return (

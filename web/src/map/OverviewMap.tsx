@@ -96,7 +96,9 @@ function MapTools({ routePoints, pack, fix, measuring, onMeasuring }: MapToolsPr
         title={measuring ? 'Avslutt målingen' : 'Mål avstand og kurs'}
         onClick={() => onMeasuring(!measuring)}
         onKeyDown={(event) => {
-          if (event.key === 'Escape' && measuring) onMeasuring(false);
+          if (event.key !== 'Escape' || !measuring) return;
+          event.preventDefault();
+          onMeasuring(false);
         }}>
         <RulerIcon />
       </button>

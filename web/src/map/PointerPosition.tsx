@@ -104,7 +104,9 @@ export function PointerPosition() {
       {menu === null ? null : (
         <div className="map-context-menu" style={{ left: `${menu.left}px`, top: `${menu.top}px` }}
           onKeyDown={(event) => {
-            if (event.key === 'Escape') closeMenu();
+            if (event.key !== 'Escape') return;
+            event.preventDefault();
+            closeMenu();
           }}
           onBlur={(event) => {
             if (!event.currentTarget.contains(event.relatedTarget)) setMenu(null);
@@ -122,7 +124,9 @@ export function PointerPosition() {
             <input id="refused-position" ref={refusedField} readOnly value={refused}
               onFocus={(event) => event.currentTarget.select()}
               onKeyDown={(event) => {
-                if (event.key === 'Escape') setRefused(null);
+                if (event.key !== 'Escape') return;
+                event.preventDefault();
+                setRefused(null);
               }} />
             <button type="button" className="secondary-button" onClick={() => setRefused(null)}>Lukk</button>
           </div>
