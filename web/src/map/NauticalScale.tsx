@@ -1,3 +1,4 @@
+import type L from 'leaflet';
 import { useState } from 'react';
 import { createPortal } from 'react-dom';
 import { nauticalScaleStep, type ScaleStep } from '../navigation/nauticalScale';
