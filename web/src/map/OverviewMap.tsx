@@ -1,7 +1,7 @@
 import L from 'leaflet';
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { HarborPlace } from '../harbors/harborPlace';
-import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon } from '../icons';
+import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon, RulerIcon } from '../icons';
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { RoutePoint } from '../library/libraryDocument';
@@ -16,6 +16,9 @@ import { HARBORS_MIN_ZOOM } from './drawHarbors';
 import { routeBounds } from './drawRoute';
 import { HarborsOverlay } from './HarborsOverlay';
 import { MapContext, useLeafletMap } from './MapContext';
+import { MeasureTool } from './MeasureTool';
+import { NauticalScale } from './NauticalScale';
+import { PointerPosition } from './PointerPosition';
 import { PositionOverlay } from './PositionOverlay';
 import { PositionReadout } from './PositionReadout';
 import { RouteOverlay } from './RouteOverlay';
@@ -68,9 +71,11 @@ interface MapToolsProps {
   readonly routePoints: readonly RoutePoint[] | null;
   readonly pack: Pack | null;
   readonly fix: PositionFix | null;
+  readonly measuring: boolean;
+  readonly onMeasuring: (measuring: boolean) => void;
 }
 
-function MapTools({ routePoints, pack, fix }: MapToolsProps) {
+function MapTools({ routePoints, pack, fix, measuring, onMeasuring }: MapToolsProps) {
   const map = useLeafletMap();
   return (
     <div className="map-tools" role="group" aria-label="Kartverktøy">
@@ -87,6 +92,16 @@ function MapTools({ routePoints, pack, fix }: MapToolsProps) {
           <MinusIcon />
         </button>
       </div>
+      <button type="button" className="map-tool" aria-label="Mål avstand" aria-pressed={measuring}
+        title={measuring ? 'Avslutt målingen' : 'Mål avstand og kurs'}
+        onClick={() => onMeasuring(!measuring)}
+        onKeyDown={(event) => {
+          if (event.key !== 'Escape' || !measuring) return;
+          event.preventDefault();
+          onMeasuring(false);
+        }}>
+        <RulerIcon />
+      </button>
       {routePoints === null ? null : (
         <button type="button" className="map-tool" aria-label="Vis hele GPX-ruten" title="Vis hele ruten"
           onClick={() => map.fitBounds(routeBounds(routePoints), { padding: [45, 45], maxZoom: DETAIL_ZOOM })}>
@@ -149,6 +164,7 @@ export const OverviewMap = memo(function OverviewMap() {
   const fix = usePosition((state) => state.fix);
   const shownRoute = useShownRoute();
   const [coverage, setCoverage] = useState<Coverage>(null);
+  const [measuring, setMeasuring] = useState(false);
 
   const pack = useMemo(() => packs.find((candidate) => candidate.id === packId) ?? null, [packs, packId]);
   const packKey = pack === null ? null : JSON.stringify(pack);
@@ -156,6 +172,8 @@ export const OverviewMap = memo(function OverviewMap() {
   const harborsShown = activeTab === 'map' || activeTab === 'harbors';
   const [openHarbor] = useState(() => (place: HarborPlace) => workspace.select({ kind: 'openHarbor', place }));
   const [reportError] = useState(() => (text: string) => workspace.notify('error', text));
+  // While measuring, a click on a harbour is a point of the measurement.
+  const [keepHarborClosed] = useState(() => () => undefined);
 
   const packShown = pack !== null && coverage === null;
   const sectionClass = pack === null ? 'map-workspace has-overview' : 'map-workspace has-overview has-map-pack';
@@ -169,11 +187,14 @@ export const OverviewMap = memo(function OverviewMap() {
           <ChartPackOverlay key={packKey} pack={pack} onCoverage={setCoverage} onError={reportError} />
         )}
         <RouteOverlay points={routePoints} />
-        <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={openHarbor} />
+        <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={measuring ? keepHarborClosed : openHarbor} />
         <PositionOverlay fix={fix} />
         <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
           viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
-        <MapTools routePoints={routePoints} pack={pack} fix={fix} />
+        <NauticalScale />
+        <PointerPosition />
+        <MapTools routePoints={routePoints} pack={pack} fix={fix} measuring={measuring} onMeasuring={setMeasuring} />
+        {measuring ? <MeasureTool onEnd={() => setMeasuring(false)} /> : null}
         {harborsShown ? <HarborHint /> : null}
         {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
       </LeafletMap>

@@ -1,14 +1,9 @@
 import { useEffect, useState } from 'react';
 import { writeClipboard } from '../clipboard';
-import { formatCoordinate } from '../harbors/formatCoordinate';
 import { CopyIcon } from '../icons';
+import { positionText } from '../navigation/positionText';
 import type { PositionFix } from '../position/positionFix';
 import { usePosition, useWorkspace } from '../workspace/WorkspaceContext';
-
-/** A position as the harbour card writes it: "59° 53.894′ N, 011° 06.734′ E". */
-export function positionText(position: { readonly lat: number; readonly lng: number }): string {
-  return `${formatCoordinate(position.lat, 'latitude')}, ${formatCoordinate(position.lng, 'longitude')}`;
-}
 
 function ageText(fix: PositionFix, now: number): string {
   const seconds = Math.max(0, Math.round((now - fix.timestamp) / 1000));
