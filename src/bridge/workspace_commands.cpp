@@ -1,5 +1,8 @@
 #include "bridge/workspace_commands.h"
 
+#include "backup/backup_file_name.h"
+#include "backup/check_library_backup.h"
+#include "backup/save_library_backup.h"
 #include "bridge/guarded_reply.h"
 #include "gpx/check_gpx.h"
 #include "gpx/save_gpx_file.h"
@@ -18,6 +21,7 @@ constexpr std::string_view import_interrupted = "Kartimporten ble avbrutt.";
 constexpr std::string_view listing_interrupted = "Kartbiblioteket kunne ikke åpnes.";
 constexpr std::string_view import_not_local = "Filen ligger ikke på en lokal disk. Kopier den til maskinen og prøv igjen.";
 constexpr std::string_view export_not_local = "GPX-filen kan bare lagres i en mappe på denne maskinen.";
+constexpr std::string_view backup_not_local = "Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.";
 
 void answer(host::CommandReply& reply, const Result<std::string>& result)
 {
@@ -119,6 +123,41 @@ void save_gpx(WorkspaceServices services, const Arguments& arguments, CommandRep
     });
 }
 
+void save_backup(WorkspaceServices services, const Arguments& arguments, CommandReplyPtr reply)
+{
+    auto content = std::make_shared<const std::string>(arguments["content"].get<std::string>());
+    if (const auto fault = backup::library_backup_fault(*content)) {
+        reply->fail(std::string(*fault));
+        return;
+    }
+    auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(backup::backup_interrupted));
+    services.host.post_to_main([services, guarded, content]() {
+        services.host.choose_file_to_save(
+            {
+                .title = "Ta sikkerhetskopi av biblioteket",
+                .filter_name = "Sikkerhetskopi · JSON",
+                .extension = "json",
+                .proposed_name = backup::proposed_backup_file_name(backup::local_today()),
+            },
+            [services, guarded, content](host::FileChoice choice) {
+                if (choice.kind == host::FileChoice::Kind::Cancelled) {
+                    guarded->succeed("false");
+                    return;
+                }
+                if (choice.kind == host::FileChoice::Kind::NotLocal) {
+                    guarded->fail(std::string(backup_not_local));
+                    return;
+                }
+                on_blocking_worker(services.runtime, guarded, [content, target = choice.path]() -> Result<std::string> {
+                    auto saved = backup::save_library_backup(target, *content);
+                    if (!saved)
+                        return failure(saved.error());
+                    return std::string("true");
+                });
+            });
+    });
+}
+
 }
 
 std::vector<Command> workspace_commands(WorkspaceServices services)
@@ -185,6 +224,13 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .arguments = { { "name", ArgumentKind::String }, { "content", ArgumentKind::String } },
         .runs_on = RunsOn::AsyncRuntime,
         .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_gpx(services, arguments, std::move(reply)); },
+    });
+    commands.push_back({
+        .name = "save_backup",
+        .permission = "allow-save-backup",
+        .arguments = { { "content", ArgumentKind::String } },
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_backup(services, arguments, std::move(reply)); },
     });
     return commands;
 }

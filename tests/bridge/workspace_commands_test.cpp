@@ -66,12 +66,12 @@ protected:
     std::optional<CommandBridge> bridge_;
 };
 
-TEST_F(WorkspaceCommandsTest, TheEightCommandsWithTheirPermissions)
+TEST_F(WorkspaceCommandsTest, TheNineCommandsWithTheirPermissions)
 {
     EXPECT_EQ(bridge_->granted_permissions(),
         (std::vector<std::string_view> { "allow-launcher-status", "allow-startup-diagnostics",
             "allow-get-offline-snapshot", "allow-open-online", "allow-list-packs", "allow-import-pack",
-            "allow-read-tile", "allow-save-gpx" }));
+            "allow-read-tile", "allow-save-gpx", "allow-save-backup" }));
     EXPECT_EQ(call("launcher_status"), R"(ok:{"mode":"loading","reason":null})");
     EXPECT_EQ(call("startup_diagnostics"), "error:Feilsøkingsinfo kunne ikke leses.");
     EXPECT_EQ(call("get_offline_snapshot"), "ok:null");
@@ -130,6 +130,36 @@ TEST_F(WorkspaceCommandsTest, GpxIsCheckedBeforeTheDialogAndWrittenExactly)
     EXPECT_EQ(content.str(), workspace_gpx);
 }
 
+TEST_F(WorkspaceCommandsTest, BackupIsCheckedBeforeTheDialogAndWrittenExactly)
+{
+    const std::string backup = R"({"type":"skarvel.desktop.library-backup.v1","library":{"routes":[]}})" "\n";
+    EXPECT_EQ(call("save_backup", { { "content", R"({"type":"annet"})" } }),
+        "error:Innholdet er ikke en sikkerhetskopi av biblioteket.");
+    EXPECT_TRUE(host_.dialogs_shown.empty());
+
+    EXPECT_EQ(call("save_backup", { { "content", backup } }), "ok:false");
+    ASSERT_EQ(host_.dialogs_shown.size(), 1u);
+    EXPECT_EQ(host_.dialogs_shown[0].title, "Ta sikkerhetskopi av biblioteket");
+    EXPECT_EQ(host_.dialogs_shown[0].filter_name, "Sikkerhetskopi · JSON");
+    EXPECT_EQ(host_.dialogs_shown[0].extension, "json");
+    EXPECT_TRUE(host_.dialogs_shown[0].proposed_name.starts_with("Skarvel-sikkerhetskopi-20"));
+    EXPECT_TRUE(host_.dialogs_shown[0].proposed_name.ends_with(".json"));
+
+    host_.chosen_file = elsewhere_.path() / "kopi.txt";
+    EXPECT_EQ(call("save_backup", { { "content", backup } }), "error:Velg et filnavn som slutter med .json.");
+
+    auto target = elsewhere_.path() / "kopi.json";
+    host_.chosen_file = target;
+    EXPECT_EQ(call("save_backup", { { "content", backup } }), "ok:true");
+    std::ifstream written(target, std::ios::binary);
+    std::stringstream content;
+    content << written.rdbuf();
+    EXPECT_EQ(content.str(), backup);
+
+    host_.choose_non_local = true;
+    EXPECT_EQ(call("save_backup", { { "content", backup } }),
+        "error:Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.");
+}
 
 // A dialog may offer places that have no path on this machine (a phone, a network share); the
 // user is told, not treated as if nothing had been chosen.

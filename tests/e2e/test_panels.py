@@ -1,19 +1,22 @@
 """The workspace panels inside the real program: a chart pack imported through the native open
 dialog is drawn and, after a restart, listed first and shown again; a route imported from a GPX
-file is exported through the native save dialog, byte for byte as the page wrote it.
+file is exported through the native save dialog, byte for byte as the page wrote it; a library
+backup taken through the save dialog and restored into an empty library stores the same library.
 
 Test builds answer the native dialogs (and the page's file chooser) from the file named in
 SKARVEL_TEST_DIALOG_ANSWER; the test clicks the page where a user would."""
 
+import json
 import pathlib
 import re
+import sqlite3
 import subprocess
 import tempfile
 import time
 
 from chart_pack_fixture import TILE_COLOUR, make_pack
 from fake_service import FakeService
-from program import ROOT, Program
+from program import APPLICATION_ID, ROOT, Program
 from program_case import OFFLINE_TITLE, ProgramCase
 from screenshots import colour_counts, screenshot
 from workspace_gpx import workspace_gpx
@@ -32,6 +35,11 @@ ROUTES_MORE_OPTIONS = (152, 503)
 ROUTES_IMPORT_GPX = (250, 539)
 ROUTE_CARD_MORE_OPTIONS = (160, 345)
 ROUTE_CARD_EXPORT = (200, 384)
+BACKUP_RESTORE_EMPTY = (250, 722)
+# With one stored route and none selected.
+ROUTES_MORE_OPTIONS_ONE_ROUTE = (152, 391)
+BACKUP_TAKE_ONE_ROUTE = (250, 565)
+LIBRARY_KEY = "skarvel.desktop.library.v1"
 
 
 class PanelsTest(ProgramCase):
@@ -118,6 +126,60 @@ class PanelsTest(ProgramCase):
         points = expected_points()
         self.assertEqual(target.read_bytes(), workspace_gpx("Hvaler 2025-07-12", points))
         self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.endswith(".pending")], [])
+
+    def close(self, program, window):
+        """Ends the program as a user would; WebKit has written the page's storage by then."""
+        self.screen.request_close(window)
+        status, stderr = program.wait()
+        self.assertEqual(status, 0, stderr)
+        self.wait_until(lambda: not self.screen.windows_titled(OFFLINE_TITLE), 10)
+
+    def test_library_backup_restored_into_an_empty_library_is_the_library_it_was_taken_from(self):
+        self.without_service()
+        program, window = self.launch()
+        self.click(window, RAIL_ROUTES)
+        self.click(window, ROUTES_MORE_OPTIONS)
+        self.answer_next_dialog(GPX_FIXTURE)
+        self.click(window, ROUTES_IMPORT_GPX, settle=1.5)
+        self.close(program, window)
+        stored = stored_library_text(program.data_home)
+        self.assertEqual(len(json.loads(stored)["routes"]), 1)
+
+        program, window = self.launch(data_home=program.data_home)
+        self.click(window, RAIL_ROUTES)
+        self.click(window, ROUTES_MORE_OPTIONS_ONE_ROUTE)
+        self.screenshot("backup-actions")
+        backup = self.scratch / "kopi.json"
+        self.answer_next_dialog(backup)
+        self.click(window, BACKUP_TAKE_ONE_ROUTE)
+        self.assertTrue(self.wait_until(backup.exists, 10), "the save dialog's file was not written")
+        self.assertEqual(backup.read_text(encoding="utf-8"),
+                         '{"type":"skarvel.desktop.library-backup.v1","library":' + stored + "}\n")
+        self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.endswith(".pending")], [])
+        self.close(program, window)
+
+        program, window = self.launch()
+        self.click(window, RAIL_ROUTES)
+        self.click(window, ROUTES_MORE_OPTIONS)
+        self.answer_next_dialog(backup)
+        self.click(window, BACKUP_RESTORE_EMPTY, settle=1.5)
+        self.screenshot("backup-restored")
+        self.close(program, window)
+        self.assertEqual(stored_library_text(program.data_home), stored)
+
+
+def stored_library_text(data_home):
+    """The library document in the page's local storage, as WebKit keeps it under the data home."""
+    stores = list((data_home / APPLICATION_ID / "webview").glob("storage/*/*/LocalStorage/localstorage.sqlite3"))
+    assert len(stores) == 1, stores
+    connection = sqlite3.connect(stores[0])
+    try:
+        rows = connection.execute("SELECT value FROM ItemTable WHERE key = ?", (LIBRARY_KEY,)).fetchall()
+    finally:
+        connection.close()
+    assert len(rows) == 1, rows
+    value = rows[0][0]
+    return value.decode("utf-16-le") if isinstance(value, bytes) else value
 
 
 def expected_points():

@@ -28,11 +28,11 @@ function command<Args = NoArgs>() {
   return <Answer>(check: (answer: unknown) => Answer): CommandSpec<Args, Answer> => ({ check });
 }
 
-/** `save_gpx`: true when written; false (or nothing) when the user cancelled the dialog. */
+/** `save_gpx` and `save_backup`: true when written; false (or nothing) when the user cancelled the dialog. */
 function checkSaved(answer: unknown): boolean {
   if (answer === true) return true;
   if (answer === false || answer === null) return false;
-  throw new Error('save_gpx answered something other than a boolean');
+  throw new Error('a save command answered something other than a boolean');
 }
 
 /**
@@ -49,6 +49,7 @@ export const COMMANDS = {
   import_pack: command()(checkImportedPack),
   read_tile: command<{ packId: string; z: number; x: number; y: number }>()(checkTileResult),
   save_gpx: command<{ name: string; content: string }>()(checkSaved),
+  save_backup: command<{ content: string }>()(checkSaved),
 } as const;
 
 export type DesktopCommand = keyof typeof COMMANDS;

@@ -192,3 +192,13 @@ export const FolderIcon = () => (
 export const CopyIcon = () => (
   <Icon size={16}><rect x="6.5" y="6.5" width="10" height="10" rx="1.5" /><path d="M13.5 6.5v-2A1.5 1.5 0 0 0 12 3H5a1.5 1.5 0 0 0-1.5 1.5V12A1.5 1.5 0 0 0 5 13.5h1.5" /></Icon>
 );
+
+export const RulerIcon = () => (
+  <Icon><path d="m2.5 13.5 11-11 4 4-11 11zM6 10l1.5 1.5M8.5 7.5 10 9M11 5l1.5 1.5" /></Icon>
+);
+
+export const PencilIcon = () => <Icon size={16}><path d="M12.5 4.5l3 3L7 16H4v-3zM10.5 6.5l3 3" /></Icon>;
+
+export const ReverseIcon = () => <Icon size={16}><path d="M4 7h11l-3-3M16 13H5l3 3" /></Icon>;
+
+export const SaveIcon = () => <Icon size={16}><path d="M4 3.5h9.5l3 3V16.5H4zM7 3.5v4h6v-4M7 16.5v-5h6v5" /></Icon>;

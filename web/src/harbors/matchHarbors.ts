@@ -1,27 +1,25 @@
 // Catalogue search: a linear scan in dataset order, no ranking. Typing on searches only the
 // previous matches.
 
+import { distanceMetres, type LatLng } from '../routes/routeDistance';
+import { foldCatalogueText, foldQuery } from './foldSearchText';
 import type { HarborPlace } from './harborPlace';
 
 export const HARBOR_LIST_LIMIT = 40;
 
 export interface HarborMatches {
   readonly count: number;
-  /** The first `HARBOR_LIST_LIMIT` matches, in dataset order. */
+  /** The first `HARBOR_LIST_LIMIT` matches, in dataset order or nearest first. */
   readonly shown: readonly HarborPlace[];
-}
-
-export function normaliseQuery(searchText: string): string {
-  return searchText.toLocaleLowerCase('nb-NO').trim();
 }
 
 const searchTexts = new WeakMap<readonly HarborPlace[], readonly string[]>();
 
-/** Each place's "name municipality" in "nb-NO" lower case, worked out once per place list. */
+/** Each place's "name municipality" folded for search, worked out once per place list. */
 function searchTextsOf(places: readonly HarborPlace[]): readonly string[] {
   let texts = searchTexts.get(places);
   if (texts === undefined) {
-    texts = places.map((place) => `${place.name} ${place.municipality ?? ''}`.toLocaleLowerCase('nb-NO'));
+    texts = places.map((place) => foldCatalogueText(`${place.name} ${place.municipality ?? ''}`));
     searchTexts.set(places, texts);
   }
   return texts;
@@ -53,14 +51,23 @@ function candidatesOf(
   return query.includes(previous.query) ? previous.matched : null;
 }
 
+/** The matched places nearest `from` first; places equally far keep their dataset order. */
+function nearestFirst(places: readonly HarborPlace[], matched: Int32Array, from: LatLng): HarborPlace[] {
+  const distances = Array.from(matched, (index) => ({ index, metres: distanceMetres(from, places[index]!) }));
+  distances.sort((a, b) => a.metres - b.metres || a.index - b.index);
+  return distances.slice(0, HARBOR_LIST_LIMIT).map(({ index }) => places[index]!);
+}
+
+/** The places that match, in dataset order, or nearest `near` first when it is given. */
 export function matchHarbors(
   places: readonly HarborPlace[],
   searchText: string,
   favoritesOnly: boolean,
   favoriteIds: ReadonlySet<string>,
+  near: LatLng | null = null,
 ): HarborMatches {
-  const query = normaliseQuery(searchText);
-  if (query === '' && !favoritesOnly) {
+  const query = foldQuery(searchText);
+  if (query === '' && !favoritesOnly && near === null) {
     previousSearches.set(places, { query, favoritesOnly, favoriteIds, matched: null });
     return { count: places.length, shown: places.slice(0, HARBOR_LIST_LIMIT) };
   }
@@ -79,6 +86,7 @@ export function matchHarbors(
     count += 1;
     if (shown.length < HARBOR_LIST_LIMIT) shown.push(place);
   }
-  previousSearches.set(places, { query, favoritesOnly, favoriteIds, matched: matched.subarray(0, count) });
-  return { count, shown };
+  const matches = matched.subarray(0, count);
+  previousSearches.set(places, { query, favoritesOnly, favoriteIds, matched: matches });
+  return { count, shown: near === null ? shown : nearestFirst(places, matches, near) };
 }

@@ -18,6 +18,8 @@ describe('applyLibraryChange', () => {
   it.each<[string, LibraryDocument, LibraryChange, (library: LibraryDocument) => unknown, unknown]>([
     ['a new route goes first', withRoutes(2), { kind: 'addRoute', route: route('new') }, (l) => ids(l.routes), ['new', 'r0', 'r1']],
     ['a route is removed by id', withRoutes(3), { kind: 'removeRoute', routeId: 'r1' }, (l) => ids(l.routes), ['r0', 'r2']],
+    ['a route is renamed in its place', withRoutes(3), { kind: 'renameRoute', routeId: 'r1', name: 'Ny' },
+      (l) => l.routes.map((r) => r.name), ['r0', 'Ny', 'r2']],
     ['removing an unknown id changes nothing', withRoutes(1), { kind: 'removeRoute', routeId: 'x' }, (l) => ids(l.routes), ['r0']],
     ['a favorite is appended at the end', withFavorites(2), { kind: 'toggleFavorite', favorite: favorite('new') }, (l) => ids(l.favorites), ['f0', 'f1', 'new']],
     ['a stored favorite is taken out', withFavorites(3), { kind: 'toggleFavorite', favorite: favorite('f0') }, (l) => ids(l.favorites), ['f1', 'f2']],
@@ -28,6 +30,13 @@ describe('applyLibraryChange', () => {
       { kind: 'saveBoat', boat: { name: 'Skarv', speed: 5.5, beamM: 3.2, draughtM: null, airDraftM: 12 } },
       (l) => l.boat,
       { name: 'Skarv', speed: 5.5, draughtM: null, airDraftM: 12, beamM: 3.2, underKeelMarginM: 2, overheadMarginM: 1 },
+    ],
+    [
+      'a restored backup is merged after the library as it stands, a stored id kept',
+      withRoutes(2),
+      { kind: 'restoreBackup', backup: { routes: [{ ...route('r1'), name: 'Annen' }, route('b0')], favorites: [favorite('f0')], boat: {} } },
+      (l) => [ids(l.routes), l.routes.find((r) => r.id === 'r1')?.name, ids(l.favorites)],
+      [['r0', 'r1', 'b0'], 'r1', ['f0']],
     ],
   ])('%s', (_case, library, change, read, expected) => {
     const result = applyLibraryChange(library, change);

@@ -2,6 +2,7 @@
 // to the library as it stands when the change is committed (not as it stood when the user began:
 // a GPX file may take a while to read, and the library may have changed meanwhile).
 
+import { mergeBackup } from './libraryBackup';
 import {
   MAX_FAVORITES,
   MAX_ROUTES,
@@ -20,8 +21,11 @@ export type BoatEntries = Pick<BoatProfile, 'name' | 'speed' | 'beamM' | 'draugh
 export type LibraryChange =
   | { readonly kind: 'addRoute'; readonly route: StoredRoute }
   | { readonly kind: 'removeRoute'; readonly routeId: string }
+  | { readonly kind: 'renameRoute'; readonly routeId: string; readonly name: string }
   | { readonly kind: 'toggleFavorite'; readonly favorite: FavoriteHarbor }
-  | { readonly kind: 'saveBoat'; readonly boat: BoatEntries };
+  | { readonly kind: 'saveBoat'; readonly boat: BoatEntries }
+  /** The library inside a backup, as `readBackup` answers it; merged without replacing anything stored. */
+  | { readonly kind: 'restoreBackup'; readonly backup: Readonly<Record<string, unknown>> };
 
 export type ChangeResult =
   | { readonly ok: true; readonly library: LibraryDocument }
@@ -34,6 +38,14 @@ export function applyLibraryChange(library: LibraryDocument, change: LibraryChan
       return { ok: true, library: { ...library, routes: [change.route, ...library.routes] } };
     case 'removeRoute':
       return { ok: true, library: { ...library, routes: library.routes.filter((route) => route.id !== change.routeId) } };
+    case 'renameRoute':
+      return {
+        ok: true,
+        library: {
+          ...library,
+          routes: library.routes.map((route) => (route.id === change.routeId ? { ...route, name: change.name } : route)),
+        },
+      };
     case 'toggleFavorite': {
       const { favorites } = library;
       if (favorites.some((favorite) => favorite.id === change.favorite.id)) {
@@ -44,5 +56,7 @@ export function applyLibraryChange(library: LibraryDocument, change: LibraryChan
     }
     case 'saveBoat':
       return { ok: true, library: { ...library, boat: { ...library.boat, ...change.boat } } };
+    case 'restoreBackup':
+      return { ok: true, library: mergeBackup(library, change.backup).library };
   }
 }

@@ -1,7 +1,7 @@
 import L from 'leaflet';
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { HarborPlace } from '../harbors/harborPlace';
-import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon } from '../icons';
+import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon, RulerIcon } from '../icons';
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { RoutePoint } from '../library/libraryDocument';
@@ -18,7 +18,11 @@ import { HARBORS_MIN_ZOOM } from './drawHarbors';
 import { routeBounds } from './drawRoute';
 import { HarborsOverlay } from './HarborsOverlay';
 import { MapContext, useLeafletMap } from './MapContext';
+import { MeasureTool } from './MeasureTool';
+import { NauticalScale } from './NauticalScale';
+import { PointerPosition } from './PointerPosition';
 import { PositionOverlay } from './PositionOverlay';
+import { PositionReadout } from './PositionReadout';
 import { RouteOverlay } from './RouteOverlay';
 import { useMapEvent } from './useMapEvent';
 import { DETAIL_ZOOM, ViewController } from './ViewController';
@@ -69,9 +73,11 @@ interface MapToolsProps {
   readonly routePoints: readonly RoutePoint[] | null;
   readonly pack: Pack | null;
   readonly fix: PositionFix | null;
+  readonly measuring: boolean;
+  readonly onMeasuring: (measuring: boolean) => void;
 }
 
-function MapTools({ routePoints, pack, fix }: MapToolsProps) {
+function MapTools({ routePoints, pack, fix, measuring, onMeasuring }: MapToolsProps) {
   const map = useLeafletMap();
   return (
     <div className="map-tools" role="group" aria-label="Kartverktøy">
@@ -88,6 +94,16 @@ function MapTools({ routePoints, pack, fix }: MapToolsProps) {
           <MinusIcon />
         </button>
       </div>
+      <button type="button" className="map-tool" aria-label="Mål avstand" aria-pressed={measuring}
+        title={measuring ? 'Avslutt målingen' : 'Mål avstand og kurs'}
+        onClick={() => onMeasuring(!measuring)}
+        onKeyDown={(event) => {
+          if (event.key !== 'Escape' || !measuring) return;
+          event.preventDefault();
+          onMeasuring(false);
+        }}>
+        <RulerIcon />
+      </button>
       {routePoints === null ? null : (
         <button type="button" className="map-tool" aria-label="Vis hele GPX-ruten" title="Vis hele ruten"
           onClick={() => map.fitBounds(routeBounds(routePoints), { padding: [45, 45], maxZoom: DETAIL_ZOOM })}>
@@ -151,6 +167,7 @@ export const OverviewMap = memo(function OverviewMap() {
   const following = useFollow((state) => state.following);
   const shownRoute = useShownRoute();
   const [coverage, setCoverage] = useState<Coverage>(null);
+  const [measuring, setMeasuring] = useState(false);
 
   const pack = useMemo(() => packs.find((candidate) => candidate.id === packId) ?? null, [packs, packId]);
   const packKey = pack === null ? null : JSON.stringify(pack);
@@ -158,6 +175,8 @@ export const OverviewMap = memo(function OverviewMap() {
   const harborsShown = activeTab === 'map' || activeTab === 'harbors';
   const [openHarbor] = useState(() => (place: HarborPlace) => workspace.select({ kind: 'openHarbor', place }));
   const [reportError] = useState(() => (text: string) => workspace.notify('error', text));
+  // While measuring, a click on a harbour is a point of the measurement.
+  const [keepHarborClosed] = useState(() => () => undefined);
 
   const packShown = pack !== null && coverage === null;
   const sectionClass = pack === null ? 'map-workspace has-overview' : 'map-workspace has-overview has-map-pack';
@@ -171,20 +190,26 @@ export const OverviewMap = memo(function OverviewMap() {
           <ChartPackOverlay key={packKey} pack={pack} onCoverage={setCoverage} onError={reportError} />
         )}
         <RouteOverlay points={routePoints} />
-        <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={openHarbor} />
+        <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={measuring ? keepHarborClosed : openHarbor} />
         <PositionOverlay fix={fix} />
         <BoatOverlay />
         <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
           viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
-        <MapTools routePoints={routePoints} pack={pack} fix={fix} />
+        <NauticalScale />
+        <PointerPosition />
+        <MapTools routePoints={routePoints} pack={pack} fix={fix} measuring={measuring} onMeasuring={setMeasuring} />
+        {measuring ? <MeasureTool onEnd={() => setMeasuring(false)} /> : null}
         {harborsShown ? <HarborHint /> : null}
-        {following ? <FollowBox /> : null}
         {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
       </LeafletMap>
       <div className="map-corner-label">
         <span className={pack !== null && coverage !== null ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
+      </div>
+      <div className="map-readouts">
+        {following ? <FollowBox /> : null}
+        <PositionReadout />
       </div>
       <div className="map-attribution">
         <span>{packShown ? 'Kun oversikt og planlegging' : 'Oversiktskart · viser ikke dybder eller lokale hindringer'}</span>

@@ -3,12 +3,12 @@ import { useEffect, useRef } from 'react';
 import { useLeafletMap } from './MapContext';
 
 /** Calls the latest `handler` on each of the map's `events` while the component is mounted. */
-export function useMapEvent(events: string, handler: () => void): void {
+export function useMapEvent<Event extends L.LeafletEvent = L.LeafletEvent>(events: string, handler: (event: Event) => void): void {
   const map: L.Map = useLeafletMap();
   const latest = useRef(handler);
   latest.current = handler;
   useEffect(() => {
-    const listener = () => latest.current();
+    const listener = (event: L.LeafletEvent) => latest.current(event as Event);
     map.on(events, listener);
     return () => {
       map.off(events, listener);

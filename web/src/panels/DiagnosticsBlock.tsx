@@ -1,5 +1,6 @@
 import './panels.css';
 import { useEffect, useRef, useState } from 'react';
+import { writeClipboard } from '../clipboard';
 import { invoke, isDesktopHost } from '../desktop';
 import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';
 import { PLATFORM_NAME } from '../platform';
@@ -13,16 +14,6 @@ async function fetchDiagnosticsText(): Promise<string | null> {
     return diagnostics === null ? null : diagnosticsText(diagnostics);
   } catch {
     return null;
-  }
-}
-
-async function writeClipboard(text: string): Promise<boolean> {
-  try {
-    if (navigator.clipboard === undefined) return false;
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    return false;
   }
 }
 

@@ -1,19 +1,23 @@
 import { formatCoordinate } from '../harbors/formatCoordinate';
 import type { HarborPlace } from '../harbors/harborPlace';
 import { formatUpdatedDate, kindLabel, serviceScopeText } from '../harbors/placeTexts';
-import { AnchorIcon, CheckIcon, CloseIcon, StarIcon } from '../icons';
+import { AnchorIcon, CheckIcon, CloseIcon, LocateIcon, StarIcon } from '../icons';
+import { formatCourse, rhumbLineCourse } from '../navigation/rhumbLineCourse';
+import { formatDecimal, routeDistanceNm, type LatLng } from '../routes/routeDistance';
 
 const SERVICES_SHOWN = 6;
 
 export interface HarborDetailCardProps {
   readonly place: HarborPlace;
   readonly favorite: boolean;
+  /** The device position, when there is a fix: the card then gives course and distance from it. */
+  readonly from: LatLng | null;
   readonly onClose: () => void;
   readonly onToggleFavorite: () => void;
 }
 
 /** The opened place: its access note, services, favorite toggle, coordinates and source. */
-export function HarborDetailCard({ place, favorite, onClose, onToggleFavorite }: HarborDetailCardProps) {
+export function HarborDetailCard({ place, favorite, from, onClose, onToggleFavorite }: HarborDetailCardProps) {
   const updated = formatUpdatedDate(place.sourceUpdatedAt);
   return (
     <section className="harbor-detail" aria-labelledby="harbor-detail-name">
@@ -27,6 +31,12 @@ export function HarborDetailCard({ place, favorite, onClose, onToggleFavorite }:
       <h3 id="harbor-detail-name">{place.name}</h3>
       {place.municipality !== null && <p className="harbor-municipality">{place.municipality}</p>}
       {place.accessNote !== '' && <p className="harbor-access">{place.accessNote}</p>}
+      {from !== null && (
+        <p className="harbor-bearing">
+          <LocateIcon />
+          Fra din posisjon: {formatCourse(rhumbLineCourse(from, place))} · {formatDecimal(routeDistanceNm([from, place]))} nm
+        </p>
+      )}
       {place.services.length > 0 && (
         <ul className="harbor-services">
           {place.services.slice(0, SERVICES_SHOWN).map((service, index) => (

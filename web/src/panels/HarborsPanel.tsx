@@ -4,8 +4,9 @@ import { favoriteOf } from '../harbors/favoriteOf';
 import { HARBOR_DATASET } from '../harbors/harborDataset';
 import type { HarborPlace } from '../harbors/harborPlace';
 import { HARBOR_LIST_LIMIT, matchHarbors } from '../harbors/matchHarbors';
-import { CloseIcon, SearchIcon, StarIcon } from '../icons';
-import { useLibrary, useSelection, useWorkspace } from '../workspace/WorkspaceContext';
+import { CloseIcon, LocateIcon, SearchIcon, StarIcon } from '../icons';
+import type { LatLng } from '../routes/routeDistance';
+import { useLibrary, usePosition, useSelection, useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { HarborDetailCard } from './HarborDetailCard';
 import { HarborRow } from './HarborRow';
@@ -20,14 +21,16 @@ interface HarborListProps {
   readonly favoritesOnly: boolean;
   readonly favoriteIds: ReadonlySet<string>;
   readonly selectedId: string | null;
+  /** Lists the matches nearest this position first. */
+  readonly near: LatLng | null;
   readonly onOpen: (place: HarborPlace) => void;
 }
 
 /** The matches of the search: their count, the first 40, and the notes on too many or none. */
-const HarborList = memo(function HarborList({ places, searchText, favoritesOnly, favoriteIds, selectedId, onOpen }: HarborListProps) {
+const HarborList = memo(function HarborList({ places, searchText, favoritesOnly, favoriteIds, selectedId, near, onOpen }: HarborListProps) {
   const matches = useMemo(
-    () => matchHarbors(places, searchText, favoritesOnly, favoriteIds),
-    [places, searchText, favoritesOnly, favoriteIds],
+    () => matchHarbors(places, searchText, favoritesOnly, favoriteIds, near),
+    [places, searchText, favoritesOnly, favoriteIds, near],
   );
   return (
     <>
@@ -51,6 +54,8 @@ export function HarborsPanel() {
   const { select } = workspace;
   const [searchText, setSearchText] = useState('');
   const [favoritesOnly, setFavoritesOnly] = useState(false);
+  const [nearestFirst, setNearestFirst] = useState(false);
+  const fix = usePosition((state) => state.fix);
   const favorites = useLibrary((library) => library.favorites);
   const selectedHarbor = useSelection((selection) => selection.harbor);
   const favoriteIds = useMemo(() => new Set(favorites.map((favorite) => favorite.id)), [favorites]);
@@ -81,16 +86,22 @@ export function HarborsPanel() {
           <StarIcon filled={favoritesOnly} />
           Favoritter{favorites.length > 0 && ` ${favorites.length}`}
         </button>
+        {fix !== null && (
+          <button type="button" className="filter-button" aria-pressed={nearestFirst} onClick={() => setNearestFirst(!nearestFirst)}>
+            <LocateIcon />
+            Nærmeste først
+          </button>
+        )}
       </div>
 
       {selectedHarbor !== null && (
-        <HarborDetailCard place={selectedHarbor} favorite={favoriteIds.has(selectedHarbor.id)}
+        <HarborDetailCard place={selectedHarbor} favorite={favoriteIds.has(selectedHarbor.id)} from={fix}
           onClose={() => select({ kind: 'closeHarbor' })}
           onToggleFavorite={() => workspace.library.commit({ kind: 'toggleFavorite', favorite: favoriteOf(selectedHarbor) })} />
       )}
 
       <HarborList places={workspace.harborPlaces} searchText={searchText} favoritesOnly={favoritesOnly} favoriteIds={favoriteIds}
-        selectedId={selectedHarbor?.id ?? null} onOpen={openHarbor} />
+        selectedId={selectedHarbor?.id ?? null} near={nearestFirst ? fix : null} onOpen={openHarbor} />
 
       <p className="provenance">{HARBOR_DATASET.coverageNote}</p>
       <ClosingNote>

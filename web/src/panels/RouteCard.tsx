@@ -1,5 +1,7 @@
+import { useState } from 'react';
 import type { StoredRoute } from '../library/libraryDocument';
-import { BinIcon, ChevronIcon, DownloadIcon, RouteIcon } from '../icons';
+import { BinIcon, ChevronIcon, DownloadIcon, PencilIcon, ReverseIcon, RouteIcon } from '../icons';
+import { RouteNameForm } from './RouteNameForm';
 import { distanceText, pointCountText } from './routeFigures';
 
 export interface RouteCardProps {
@@ -8,14 +10,18 @@ export interface RouteCardProps {
   readonly confirmingDeletion: boolean;
   readonly onSelect: () => void;
   readonly onExport: () => void;
+  /** True when the new name was stored. */
+  readonly onRename: (name: string) => boolean;
+  readonly onReverse: () => void;
   readonly onToggleDeletion: () => void;
   readonly onKeep: () => void;
   readonly onRemove: () => void;
 }
 
-/** One stored route: select it, or export or remove it from its fold-out. */
+/** One stored route: select it, or export, rename, reverse or remove it from its fold-out. */
 export function RouteCard(props: RouteCardProps) {
   const { route, selected, confirmingDeletion } = props;
+  const [renaming, setRenaming] = useState(false);
   return (
     <li className={selected ? 'route-card selected' : 'route-card'}>
       <button type="button" className="card-button" aria-current={selected ? 'true' : undefined} onClick={props.onSelect}>
@@ -40,6 +46,24 @@ export function RouteCard(props: RouteCardProps) {
             <BinIcon />
           </button>
         </div>
+        <div className="more-options-body route-actions route-care">
+          <button type="button" className="secondary-button" aria-expanded={renaming} onClick={() => setRenaming(!renaming)}>
+            <PencilIcon />
+            Gi nytt navn
+          </button>
+          <button type="button" className="secondary-button" onClick={props.onReverse}>
+            <ReverseIcon />
+            Snu ruten
+          </button>
+        </div>
+        {renaming && (
+          <RouteNameForm currentName={route.name} onCancel={() => setRenaming(false)}
+            onRename={(name) => {
+              const renamed = props.onRename(name);
+              if (renamed) setRenaming(false);
+              return renamed;
+            }} />
+        )}
         {confirmingDeletion && (
           <div className="delete-confirmation" role="group" aria-label="Fjerne denne ruten fra PC-en?">
             <p>Fjerne denne ruten fra PC-en?</p>

@@ -2,6 +2,7 @@ import { formatDecimal, formatTravelTime } from '../routes/routeDistance';
 import { routeLengthNm } from './routeFigures';
 import type { StoredRoute } from '../library/libraryDocument';
 import { NavigationIcon } from '../icons';
+import { LegTable } from './LegTable';
 
 export interface RouteDetailsProps {
   readonly route: StoredRoute;
@@ -37,6 +38,7 @@ export function RouteDetails({ route, speedKnots }: RouteDetailsProps) {
         </div>
       </div>
       <p className="card-note">Tid er et enkelt anslag. Ruten kontrolleres ikke mot land, dybder eller fri høyde.</p>
+      <LegTable points={route.points} speedKnots={speedKnots} />
     </section>
   );
 }

@@ -1,13 +1,15 @@
 import './panels.css';
-import { useRef, type ChangeEvent } from 'react';
+import { useMemo, useRef, type ChangeEvent } from 'react';
 import { exportRoute, GPX_EXPORT_MESSAGES } from '../gpx/exportRoute';
 import { UploadIcon } from '../icons';
 import { isBusy } from '../launcherStatus';
 import type { StoredRoute } from '../library/libraryDocument';
+import { isKept, keptHandoffRoute, reversedRoute } from '../routes/routeCare';
 import { useLauncherStatus, useLibrary, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
+import { LibraryBackupActions } from './LibraryBackupActions';
 import { ListLine } from './ListLine';
 import { PanelHeading } from './PanelHeading';
 import { RouteCard } from './RouteCard';
@@ -23,6 +25,7 @@ export function RoutesPanel() {
   const pendingDeletionId = useSelection((selection) => selection.routePendingDeletion);
   const handoffRoute = useSnapshot((held) => held.handoffRoute);
   const shownRoute = useShownRoute();
+  const handoffKept = useMemo(() => handoffRoute !== null && isKept(handoffRoute, routes), [handoffRoute, routes]);
   const busy = isBusy(useLauncherStatus());
   const fileInput = useRef<HTMLInputElement>(null);
 
@@ -42,6 +45,20 @@ export function RoutesPanel() {
     }
   }
 
+  function onRename(route: StoredRoute, name: string): boolean {
+    if (name === route.name) return true;
+    if (!workspace.library.commit({ kind: 'renameRoute', routeId: route.id, name })) return false;
+    notify('success', 'Ruten har fått nytt navn.');
+    return true;
+  }
+
+  /** Stores a new route made from a shown one, and shows it. */
+  function storeRoute(route: StoredRoute, notice: string) {
+    if (!workspace.library.commit({ kind: 'addRoute', route })) return;
+    select({ kind: 'showRoute', routeId: route.id });
+    notify('success', notice);
+  }
+
   function onRemove(route: StoredRoute) {
     if (!workspace.library.commit({ kind: 'removeRoute', routeId: route.id })) return;
     select({ kind: 'routeRemoved', routeId: route.id });
@@ -57,7 +74,9 @@ export function RoutesPanel() {
 
       {handoffRoute !== null && (
         <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownRoute?.isHandoff === true}
-          onShow={() => select({ kind: 'showRoute', routeId: null })} />
+          kept={handoffKept} onShow={() => select({ kind: 'showRoute', routeId: null })}
+          onKeep={() => storeRoute(keptHandoffRoute(handoffRoute, crypto.randomUUID(), Date.now()),
+            'Ruten fra sjøkartet er lagret i Mine ruter på denne PC-en.')} />
       )}
 
       {routes.length === 0 && handoffRoute === null && <EmptyRoutes busy={busy} onOpenOnline={() => workspace.launcher.returnOnline()} />}
@@ -74,6 +93,9 @@ export function RoutesPanel() {
                 confirmingDeletion={route.id === pendingDeletionId}
                 onSelect={() => select({ kind: 'showRoute', routeId: route.id })}
                 onExport={() => void onExport(route)}
+                onRename={(name) => onRename(route, name)}
+                onReverse={() => storeRoute(reversedRoute(route, crypto.randomUUID(), Date.now()),
+                  'Ruten er snudd og lagret som en ny rute.')}
                 onToggleDeletion={() => select({ kind: 'confirmDeletion', routeId: route.id === pendingDeletionId ? null : route.id })}
                 onKeep={() => select({ kind: 'confirmDeletion', routeId: null })}
                 onRemove={() => onRemove(route)}
@@ -95,6 +117,7 @@ export function RoutesPanel() {
           <p className="muted">
             Legg til en rutefil fra Skarvel eller en annen ruteplanlegger. Ruter fra nettversjonen kopieres ikke automatisk hit.
           </p>
+          <LibraryBackupActions />
         </div>
       </details>
 

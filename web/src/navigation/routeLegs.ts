@@ -1,0 +1,47 @@
+// The leg table of a route: per leg its course, distance and time at the boat's speed, and the
+// totals under it.
+
+import { formatDecimal, formatTravelTime, routeDistanceNm, type LatLng } from '../routes/routeDistance';
+import { formatCourse, rhumbLineCourse } from './rhumbLineCourse';
+
+export interface RouteLeg {
+  /** 1 for the leg from the first point to the second. */
+  readonly number: number;
+  readonly courseText: string;
+  readonly distanceNm: number;
+  readonly distanceText: string;
+  readonly timeText: string;
+}
+
+/** One leg's row; legs are worked out one at a time, so a long route's table computes only what it shows. */
+export function routeLeg(points: readonly LatLng[], index: number, speedKnots: number): RouteLeg {
+  const from = points[index]!;
+  const to = points[index + 1]!;
+  const distanceNm = routeDistanceNm([from, to]);
+  return {
+    number: index + 1,
+    courseText: formatCourse(rhumbLineCourse(from, to)),
+    distanceNm,
+    distanceText: formatDecimal(distanceNm),
+    timeText: formatTravelTime(distanceNm, speedKnots),
+  };
+}
+
+export interface RouteLegTotals {
+  readonly legCount: number;
+  readonly distanceText: string;
+  readonly timeText: string;
+}
+
+/**
+ * The totals as the route figures give them: the distance along the whole route and the time for
+ * it, not a sum of the legs' rounded minutes.
+ */
+export function routeLegTotals(points: readonly LatLng[], speedKnots: number): RouteLegTotals {
+  const distanceNm = routeDistanceNm(points);
+  return {
+    legCount: Math.max(0, points.length - 1),
+    distanceText: formatDecimal(distanceNm),
+    timeText: formatTravelTime(distanceNm, speedKnots),
+  };
+}
