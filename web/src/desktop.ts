@@ -16,6 +16,9 @@ export type DesktopCommand =
   | 'open_online'
   | 'list_packs'
   | 'import_pack'
+  | 'import_progress'
+  | 'remove_pack'
+  | 'rename_pack'
   | 'read_tile'
   | 'save_gpx';
 

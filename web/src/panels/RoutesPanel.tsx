@@ -39,12 +39,12 @@ export function RoutesPanel() {
     if (file === undefined || importing.current) return;
     importing.current = true;
     try {
-      const { route, reading } = await importGpxFile(file, latestLibrary.current.routes.length, Date.now());
+      const imported = await importGpxFile(file, latestLibrary.current.routes.length, Date.now());
       const current = latestLibrary.current;
-      if (workspace.commitLibrary({ ...current, routes: [route, ...current.routes] })) {
-        selectRoute(route.id);
+      if (workspace.commitLibrary({ ...current, routes: [...imported.routes, ...current.routes] })) {
+        selectRoute(imported.routes[0]!.id);
         workspace.selectTab('routes');
-        showNotice('success', importedNotice(reading));
+        showNotice('success', importedNotice(imported));
       }
     } catch (failure) {
       showNotice('error', importFailureText(failure));
