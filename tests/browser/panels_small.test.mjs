@@ -64,8 +64,9 @@ describe("smaller panels", () => {
     const reloaded = page.getByRole("complementary", { name: "Båtprofil" });
     await reloaded.getByText("7,5 knop marsjfart").waitFor();
     assert.equal(await reloaded.getByLabel("Båtnavn").inputValue(), "Måke");
-    assert.equal(await reloaded.getByLabel("Marsjfart").inputValue(), "7.5");
-    assert.equal(await reloaded.getByLabel("Bredde").inputValue(), "3.2");
+    // Read back as the user wrote them, with the decimal comma.
+    assert.equal(await reloaded.getByLabel("Marsjfart").inputValue(), "7,5");
+    assert.equal(await reloaded.getByLabel("Bredde").inputValue(), "3,2");
     assert.equal(await reloaded.getByLabel("Dypgående").inputValue(), "");
   });
 
@@ -85,7 +86,8 @@ describe("smaller panels", () => {
     await panel.getByText("1 annet lagret kart").waitFor();
     await panel.getByText("1,5 GB · zoom 8–14").waitFor();
 
-    await panel.getByText("Flere valg").click();
+    // The last fold-out is the panel's own; each pack has one too.
+    await panel.getByText("Flere valg").last().click();
     await panel.getByRole("button", { name: "Importer kartfil (MBTiles)" }).click();
     const running = panel.getByRole("button", { name: "Kontrollerer kartfilen…" });
     await running.waitFor();

@@ -125,7 +125,7 @@ describe("layout", () => {
     const cells = await page.locator(".rail-item").evaluateAll((items) => items.map((item) => Math.round(item.getBoundingClientRect().width)));
     assert.deepEqual(cells, [140, 140, 140, 140, 140]);
     assert.equal(await page.locator(".workspace-footer").isVisible(), false);
-    assert.equal(await page.locator(".find-harbour").isVisible(), false);
+    assert.equal(await page.locator(".find-harbor").isVisible(), false);
     assert.equal(await page.locator(".rail-foot").isVisible(), false);
 
     await page.getByRole("button", { name: "Havner" }).click();

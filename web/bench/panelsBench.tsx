@@ -1,16 +1,20 @@
-// Measures, in the page engine, one keystroke of the harbour search over 10,000 places and the
+// Measures, in the page engine, one keystroke of the harbor search over 10,000 places and the
 // GPX import of a 4 MB file against a bare DOMParser on the same text. Reports the figures to
 // the harness through its script-message channel.
-import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { importGpxFile } from '../src/gpx/importGpxFile';
-import type { HarbourPlace } from '../src/harbors/harbourPlace';
-import { HARBOUR_PLACES } from '../src/harbors/harbourDataset';
-import type { LibraryDocument } from '../src/library/libraryDocument';
-import { WorkspaceContext, type WorkspaceApi } from '../src/workspace/WorkspaceContext';
-import { HarborsPanel } from '../src/panels/HarborsPanel';
+import type { HarborPlace } from '../src/harbors/harborPlace';
+import { HARBOR_PLACES } from '../src/harbors/harborDataset';
+import { EMPTY_LIBRARY, type LibraryDocument, type StoredRoute } from '../src/library/libraryDocument';
+import { LIBRARY_STORAGE_KEY } from '../src/library/libraryStorage';
 import { matchHarbors } from '../src/harbors/matchHarbors';
+import { HarborsPanel } from '../src/panels/HarborsPanel';
+import { Workspace } from '../src/Workspace';
+import '../src/workspace.css';
+import 'leaflet/dist/leaflet.css';
+import { createWorkspace } from '../src/workspace/createWorkspace';
+import { WorkspaceProvider } from '../src/workspace/WorkspaceContext';
 
 declare global {
   interface Window {
@@ -24,15 +28,8 @@ const GPX_BYTES = 4_000_000;
 // Rich points, as a logging device writes them, so that 4 MB stay within the 5000-point limit.
 const GPX_POINTS = 4800;
 
-const library: LibraryDocument = {
-  version: 1,
-  boat: { name: 'Min båt', speed: 6, draughtM: null, airDraftM: null, beamM: null, underKeelMarginM: 0.5, overheadMarginM: 1 },
-  routes: [],
-  favorites: [],
-};
-
-function manyPlaces(): HarbourPlace[] {
-  const source = HARBOUR_PLACES;
+function manyPlaces(): HarborPlace[] {
+  const source = HARBOR_PLACES;
   return Array.from({ length: PLACES }, (_, index) => {
     const place = source[index % source.length]!;
     return { ...place, id: `${place.id}#${index}`, name: `${place.name} ${index}` };
@@ -44,33 +41,28 @@ function median(values: number[]): number {
   return sorted[Math.floor(sorted.length / 2)]!;
 }
 
-let typeInto: (text: string) => void = () => {};
+/** Storage in memory: the search does not store anything, and the page's own storage stays untouched. */
+function memoryStorage(): Storage {
+  const items = new Map<string, string>();
+  return {
+    get length() {
+      return items.size;
+    },
+    key: (index) => [...items.keys()][index] ?? null,
+    getItem: (key) => items.get(key) ?? null,
+    setItem: (key, value) => void items.set(key, value),
+    removeItem: (key) => void items.delete(key),
+    clear: () => items.clear(),
+  };
+}
 
-// The workspace hands the panels state setters and callbacks that stay the same from render to
-// render; fresh functions on every keystroke would make the panel do work it never does there.
-const ignore = () => {};
-const accept = () => true;
-
-function Bench({ places }: { places: HarbourPlace[] }) {
-  const [searchText, setSearchText] = useState('');
-  typeInto = (text) => flushSync(() => setSearchText(text));
-  const workspace = {
-    library,
-    commitLibrary: accept,
-    notify: ignore,
-    harbourPlaces: places,
-    searchText,
-    setSearchText,
-    favoritesOnly: false,
-    setFavoritesOnly: ignore,
-    selectedHarbour: null,
-    setSelectedHarbour: ignore,
-  } as unknown as WorkspaceApi;
-  return (
-    <WorkspaceContext.Provider value={workspace}>
-      <HarborsPanel />
-    </WorkspaceContext.Provider>
-  );
+/** Types `text` into the search field as the user does: one input event, handled at once. */
+function typeInto(input: HTMLInputElement, text: string): void {
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  flushSync(() => {
+    setValue.call(input, text);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
 }
 
 async function nextFrame(): Promise<void> {
@@ -78,16 +70,23 @@ async function nextFrame(): Promise<void> {
 }
 
 /** One keystroke: the state change, the search, React's commit and the browser's layout. */
-async function harbourKeystroke(): Promise<number> {
+async function harborKeystroke(): Promise<number> {
   const root = document.getElementById('root')!;
-  createRoot(root).render(<Bench places={manyPlaces()} />);
+  const reactRoot = createRoot(root);
+  const workspace = createWorkspace({ storage: memoryStorage(), harborPlaces: manyPlaces() });
+  reactRoot.render(
+    <WorkspaceProvider workspace={workspace}>
+      <HarborsPanel />
+    </WorkspaceProvider>,
+  );
   await nextFrame();
+  const input = root.querySelector<HTMLInputElement>('input[type="search"]')!;
   const typed = ['a', 'ak', 'ake', 'aker', 'ake', 'ak', 'a', '', 'm', 'ma', 'mar', 'mari', 'mar', 'ma', 'm', '', '1', '12', '1', ''];
   const times: number[] = [];
   for (let round = 0; round < 5; round += 1) {
     for (const text of typed) {
       const start = performance.now();
-      typeInto(text);
+      typeInto(input, text);
       void root.offsetHeight;
       times.push(performance.now() - start);
       await nextFrame();
@@ -104,6 +103,7 @@ async function harbourKeystroke(): Promise<number> {
   }
   scanMs = median(scans.slice(typed.length));
   fastestKeystrokeMs = Math.min(...times.slice(typed.length));
+  reactRoot.unmount();
   return median(times.slice(typed.length));
 }
 
@@ -150,10 +150,75 @@ async function gpxImportRatio(): Promise<{ ratio: number; points: number; bytes:
   return { ratio: median(importTimes.slice(1)) / median(parseTimes.slice(1)), points, bytes: file.size };
 }
 
+const SAVE_ROUTES = 20;
+const SAVE_POINTS = 4000;
+
+/** Twenty routes of 4,000 points each, with coordinates as a GPS log gives them. */
+function heavyLibrary(): LibraryDocument {
+  const routes: StoredRoute[] = Array.from({ length: SAVE_ROUTES }, (_, route) => ({
+    id: `00000000-0000-4000-8000-${String(route).padStart(12, '0')}`,
+    name: `Logg ${route + 1}`,
+    createdAt: 1752300000000 + route,
+    fromName: 'Start',
+    toName: 'Mål',
+    source: 'imported',
+    points: Array.from({ length: SAVE_POINTS }, (_, index) => ({
+      lat: Number((58.5 + route * 0.05 + index * 0.0001234567).toFixed(7)),
+      lng: Number((10.2 + index * 0.0000987654).toFixed(7)),
+    })),
+  }));
+  return { ...EMPTY_LIBRARY, routes };
+}
+
+/**
+ * "Lagre som favoritt" in the whole workspace over that library, with a route shown on the map:
+ * from the click to the next frame painted, over the floor any commit has, a bare
+ * `JSON.stringify` and `localStorage.setItem` of the same document.
+ */
+async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs: number; textLength: number }> {
+  const library = heavyLibrary();
+  localStorage.setItem(LIBRARY_STORAGE_KEY, JSON.stringify(library));
+  const root = document.getElementById('root')!;
+  const reactRoot = createRoot(root);
+  const workspace = createWorkspace();
+  flushSync(() => reactRoot.render(<Workspace workspace={workspace} />));
+  workspace.select({ kind: 'showRoute', routeId: library.routes[3]!.id });
+  workspace.select({ kind: 'openHarbor', place: HARBOR_PLACES[0]! });
+  await nextFrame();
+  await nextFrame();
+
+  const saves: number[] = [];
+  for (let round = 0; round < 17; round += 1) {
+    const button = [...root.querySelectorAll<HTMLButtonElement>('.harbor-detail button[aria-pressed]')][0]!;
+    const start = performance.now();
+    button.click();
+    await nextFrame();
+    saves.push(performance.now() - start);
+  }
+  const floors: number[] = [];
+  for (let round = 0; round < 17; round += 1) {
+    const start = performance.now();
+    const text = JSON.stringify(workspace.library.get());
+    localStorage.setItem(LIBRARY_STORAGE_KEY, text);
+    floors.push(performance.now() - start);
+    await nextFrame();
+  }
+  reactRoot.unmount();
+  localStorage.removeItem(LIBRARY_STORAGE_KEY);
+  const saveMs = median(saves.slice(1));
+  const floorMs = median(floors.slice(1));
+  return { ratio: saveMs / floorMs, saveMs, floorMs, textLength: JSON.stringify(library).length };
+}
+
 async function run() {
-  const keystrokeMs = await harbourKeystroke();
+  const keystrokeMs = await harborKeystroke();
   const gpx = await gpxImportRatio();
+  const save = await favoriteSave();
   const report = {
+    favorite_save_vs_serialise: save.ratio,
+    favorite_save_ms: save.saveMs,
+    favorite_floor_ms: save.floorMs,
+    favorite_text_length: save.textLength,
     harbour_search_vs_frame: keystrokeMs / FRAME_MS,
     harbour_keystroke_ms: keystrokeMs,
     harbour_scan_ms: scanMs,

@@ -1,4 +1,4 @@
-import { useEffect, useId, useRef, type KeyboardEvent } from 'react';
+import { useEffect, useId, useRef } from 'react';
 import { ArrowIcon, CheckIcon, CloseIcon, InfoIcon } from './icons';
 import { BASEMAP_META } from './map/basemap';
 import { DiagnosticsBlock } from './panels/DiagnosticsBlock';
@@ -16,48 +16,72 @@ const LIMIT_LINES = [
   'Ingen USB-/NMEA-mottaker eller turveiledning i oversiktskartet',
 ];
 
+/** The dialog's focusable elements in document order. */
+function focusableIn(dialog: HTMLElement): HTMLElement[] {
+  return [...dialog.querySelectorAll<HTMLElement>(FOCUSABLE)];
+}
+
 /**
- * The modal about dialog. While it is open, focus stays inside it: it starts on the close button,
- * Tab and Shift+Tab wrap around, Escape closes, and focus goes back where it was.
+ * The modal about dialog. While it is open the page behind is inert and the keys are watched on
+ * the whole document, so that they work wherever focus is (on the dialog's text after a click, or
+ * nowhere after the focused button was disabled): focus starts on the close button, Tab and
+ * Shift+Tab wrap around, Escape closes, and focus goes back where it was.
  */
 export function AboutDialog({ onClose }: { onClose: () => void }) {
   const headingId = useId();
+  const backdrop = useRef<HTMLDivElement>(null);
   const dialog = useRef<HTMLDivElement>(null);
+  const latestClose = useRef(onClose);
+  latestClose.current = onClose;
 
   useEffect(() => {
     const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const behind = [...(backdrop.current?.parentElement?.children ?? [])].filter(
+      (element): element is HTMLElement => element instanceof HTMLElement && element !== backdrop.current && !element.inert,
+    );
+    for (const element of behind) element.inert = true;
     dialog.current?.querySelector<HTMLElement>('button')?.focus();
-    return () => previous?.focus();
-  }, []);
 
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      onClose();
-      return;
-    }
-    if (event.key !== 'Tab' || dialog.current === null) return;
-    const focusable = [...dialog.current.querySelectorAll<HTMLElement>(FOCUSABLE)];
-    const first = focusable[0];
-    const last = focusable.at(-1);
-    if (first === undefined || last === undefined) return;
-    if (event.shiftKey && document.activeElement === first) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
-    }
-  };
+    const onKeyDown = (event: KeyboardEvent) => {
+      const current = dialog.current;
+      if (current === null) return;
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        latestClose.current();
+        return;
+      }
+      if (event.key !== 'Tab') return;
+      const focusable = focusableIn(current);
+      const first = focusable[0];
+      const last = focusable.at(-1);
+      if (first === undefined || last === undefined) return;
+      const active = document.activeElement;
+      const inside = active instanceof HTMLElement && current.contains(active) && active !== current;
+      if (event.shiftKey && (!inside || active === first)) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && (!inside || active === last)) {
+        event.preventDefault();
+        first.focus();
+      }
+    };
+    document.addEventListener('keydown', onKeyDown);
+    return () => {
+      document.removeEventListener('keydown', onKeyDown);
+      for (const element of behind) element.inert = false;
+      previous?.focus();
+    };
+  }, []);
 
   return (
     <div
+      ref={backdrop}
       className="dialog-backdrop"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div ref={dialog} className="about-dialog" role="dialog" aria-modal="true" aria-labelledby={headingId} onKeyDown={onKeyDown}>
+      <div ref={dialog} className="about-dialog" role="dialog" aria-modal="true" aria-labelledby={headingId} tabIndex={-1}>
         <button type="button" className="dialog-close icon-button" aria-label="Lukk" onClick={onClose}>
           <CloseIcon />
         </button>

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { AnchorIcon, BoatIcon, DriveIcon, LayersIcon, OverviewIcon, RouteIcon } from './icons';
-import type { WorkspaceTab } from './workspace/WorkspaceContext';
+import type { WorkspaceTab } from './workspace/selection';
 
 const ITEMS: readonly { tab: WorkspaceTab; label: string; icon: ReactNode }[] = [
   { tab: 'map', label: 'Oversikt', icon: <OverviewIcon /> },
@@ -25,6 +25,7 @@ export function NavigationRail({ activeTab, routeCount, onSelect }: NavigationRa
             <button
               type="button"
               className={tab === activeTab ? 'rail-item rail-item-active' : 'rail-item'}
+              data-tab={tab}
               aria-current={tab === activeTab ? 'page' : undefined}
               onClick={() => onSelect(tab)}
             >

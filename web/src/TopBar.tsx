@@ -1,16 +1,20 @@
+import { memo } from 'react';
 import { PositionButton } from './panels/PositionButton';
-import { useWorkspace } from './workspace/WorkspaceContext';
+import { useSelection, useShownRoute, useWorkspace } from './workspace/WorkspaceContext';
 
-export function TopBar() {
-  const { activeTab, selectedHarbour, shownRoute, selectTab } = useWorkspace();
-  const onHarbours = activeTab === 'harbors';
+export const TopBar = memo(function TopBar() {
+  const { select } = useWorkspace();
+  const activeTab = useSelection((selection) => selection.tab);
+  const selectedHarbor = useSelection((selection) => selection.harbor);
+  const shownRoute = useShownRoute();
+  const onHarbors = activeTab === 'harbors';
 
   let title = 'Ditt farvann';
-  if (onHarbours && selectedHarbour !== null) title = selectedHarbour.name;
+  if (onHarbors && selectedHarbor !== null) title = selectedHarbor.name;
   else if (shownRoute !== null) title = shownRoute.route.name;
 
   let subtitle = 'Oversiktskart uten nett';
-  if (onHarbours) subtitle = 'Lokal havnekatalog';
+  if (onHarbors) subtitle = 'Lokal havnekatalog';
   else if (shownRoute?.isHandoff === true) subtitle = 'Rute fra sjøkartet';
   else if (shownRoute !== null) subtitle = 'Lagret rute';
 
@@ -22,7 +26,7 @@ export function TopBar() {
       </div>
       <div className="top-bar-actions">
         {activeTab === 'map' ? (
-          <button type="button" className="secondary-button find-harbour" onClick={() => selectTab('harbors')}>
+          <button type="button" className="secondary-button find-harbor" onClick={() => select({ kind: 'selectTab', tab: 'harbors' })}>
             Finn havn
           </button>
         ) : null}
@@ -30,4 +34,4 @@ export function TopBar() {
       </div>
     </div>
   );
-}
+});

@@ -1,3 +1,4 @@
+import { useCallback, useEffect, useState } from 'react';
 import { AboutDialog } from './AboutDialog';
 import { FailureBanner } from './FailureBanner';
 import { Footer } from './Footer';
@@ -7,38 +8,85 @@ import { NavigationRail } from './NavigationRail';
 import { NoticeBox } from './NoticeBox';
 import { SidePanel } from './SidePanel';
 import { TopBar } from './TopBar';
-import { useWorkspaceState } from './workspace/useWorkspaceState';
-import { WorkspaceContext } from './workspace/WorkspaceContext';
+import { createWorkspace, type Workspace as WorkspaceState } from './workspace/createWorkspace';
+import { useLauncherStatus, useLibrary, useNotice, useSelection, useWorkspace, WorkspaceProvider } from './workspace/WorkspaceContext';
+
+function WorkspaceHeader({ onOpenAbout }: { onOpenAbout: () => void }) {
+  const { select, launcher } = useWorkspace();
+  return (
+    <Header
+      status={useLauncherStatus()}
+      onSelectMap={() => select({ kind: 'selectTab', tab: 'map' })}
+      onOpenAbout={onOpenAbout}
+      onOpenOnline={() => launcher.returnOnline()}
+    />
+  );
+}
+
+function WorkspaceRail() {
+  const { select } = useWorkspace();
+  const activeTab = useSelection((selection) => selection.tab);
+  const routeCount = useLibrary((library) => library.routes.length);
+  return <NavigationRail activeTab={activeTab} routeCount={routeCount} onSelect={(tab) => select({ kind: 'selectTab', tab })} />;
+}
+
+function WorkspaceFailureBanner() {
+  return <FailureBanner status={useLauncherStatus()} />;
+}
+
+function WorkspaceNotice() {
+  const { notice: store } = useWorkspace();
+  const notice = useNotice();
+  return notice === null ? null : <NoticeBox notice={notice} onClose={() => store.set(null)} />;
+}
 
 /** The frame of the offline workspace: header, body (rail, side panel, map column), notice and about dialog. */
-export function Workspace() {
-  const state = useWorkspaceState();
-  const { activeTab, launcherStatus, notice, aboutOpen } = state;
+function WorkspaceFrame() {
+  const { select } = useWorkspace();
+  const activeTab = useSelection((selection) => selection.tab);
+  const [aboutOpen, setAboutOpen] = useState(false);
+  const openAbout = useCallback(() => setAboutOpen(true), []);
+
+  // Escape closes the side panel (or sheet) as its close button does, unless something inside
+  // the page used the key already (a search field clearing itself, the about dialog).
+  useEffect(() => {
+    if (activeTab === 'map' || aboutOpen) return undefined;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      const target = event.target;
+      if (target instanceof HTMLInputElement && target.type === 'search' && target.value !== '') return;
+      select({ kind: 'selectTab', tab: 'map' });
+      document.querySelector<HTMLElement>(`.navigation-rail [data-tab="${activeTab}"]`)?.focus();
+    };
+    document.addEventListener('keydown', onKeyDown);
+    return () => document.removeEventListener('keydown', onKeyDown);
+  }, [activeTab, aboutOpen, select]);
 
   return (
-    <WorkspaceContext.Provider value={state}>
-      <div className="workspace" data-active-tab={activeTab}>
-        <Header
-          status={launcherStatus}
-          onSelectMap={() => state.selectTab('map')}
-          onOpenAbout={state.openAbout}
-          onOpenOnline={state.returnOnline}
-        />
-        <div className="workspace-body">
-          <NavigationRail activeTab={activeTab} routeCount={state.library.routes.length} onSelect={state.selectTab} />
-          {activeTab === 'map' ? null : (
-            <SidePanel tab={activeTab} open={state.panelOpen} onToggle={state.togglePanel} onClose={() => state.selectTab('map')} />
-          )}
-          <main className="map-column">
-            <FailureBanner status={launcherStatus} />
-            <TopBar />
-            <OverviewMap />
-            <Footer onOpenAbout={state.openAbout} />
-          </main>
-        </div>
-        {notice === null ? null : <NoticeBox notice={notice} onClose={state.dismissNotice} />}
-        {aboutOpen ? <AboutDialog onClose={state.closeAbout} /> : null}
+    <div className="workspace" data-active-tab={activeTab}>
+      <WorkspaceHeader onOpenAbout={openAbout} />
+      <div className="workspace-body">
+        <WorkspaceRail />
+        {activeTab === 'map' ? null : <SidePanel tab={activeTab} />}
+        <main className="map-column">
+          <WorkspaceFailureBanner />
+          <TopBar />
+          <OverviewMap />
+          <Footer onOpenAbout={openAbout} />
+        </main>
       </div>
-    </WorkspaceContext.Provider>
+      <WorkspaceNotice />
+      {aboutOpen ? <AboutDialog onClose={() => setAboutOpen(false)} /> : null}
+    </div>
+  );
+}
+
+/** The offline workspace over its own stores (or the given ones). */
+export function Workspace({ workspace }: { workspace?: WorkspaceState }) {
+  const [state] = useState(() => workspace ?? createWorkspace());
+  return (
+    <WorkspaceProvider workspace={state}>
+      <WorkspaceFrame />
+    </WorkspaceProvider>
   );
 }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CommandError, failureText, invoke, isDesktopHost } from './desktop';
+import { CommandError, failureText, invoke, isDesktopHost, type DesktopCommand } from './desktop';
 
 function installHost(marker: unknown, hostInvoke?: unknown): void {
   window.__SKARVEL_DESKTOP__ = marker;
@@ -31,13 +31,13 @@ describe('isDesktopHost', () => {
 });
 
 describe('invoke', () => {
-  it('passes the command and its arguments to the host and resolves with its answer', async () => {
-    const hostInvoke = vi.fn().mockResolvedValue({ mode: 'online', reason: null });
+  it('passes the command and its arguments to the host and resolves with its checked answer', async () => {
+    const hostInvoke = vi.fn().mockResolvedValue({ mime: 'image/png', base64: 'iVBO' });
     installHost(true, hostInvoke);
 
     await expect(invoke('read_tile', { packId: 'a', z: 3, x: 4, y: 5 })).resolves.toEqual({
-      mode: 'online',
-      reason: null,
+      kind: 'image',
+      source: 'data:image/png;base64,iVBO',
     });
     expect(hostInvoke).toHaveBeenCalledExactlyOnceWith('read_tile', { packId: 'a', z: 3, x: 4, y: 5 });
   });
@@ -46,8 +46,21 @@ describe('invoke', () => {
     const hostInvoke = vi.fn().mockResolvedValue(null);
     installHost(true, hostInvoke);
 
-    await expect(invoke('open_online')).resolves.toBeNull();
-    expect(hostInvoke).toHaveBeenCalledWith('open_online', {});
+    await expect(invoke('import_pack')).resolves.toBeNull();
+    expect(hostInvoke).toHaveBeenCalledWith('import_pack', {});
+  });
+
+  it.each<[string, DesktopCommand, unknown]>([
+    ['a status outside the known modes', 'launcher_status', { mode: 'paused', reason: null }],
+    ['a pack list that is no list', 'list_packs', {}],
+    ['a pack record without its fields', 'import_pack', { id: 'x' }],
+    ['a save answer that is no boolean', 'save_gpx', 'ja'],
+  ])('rejects %s, without a program message', async (_case, command, answer) => {
+    installHost(true, vi.fn().mockResolvedValue(answer));
+    const call = invoke as (command: DesktopCommand, args?: object) => Promise<unknown>;
+    const failure = await call(command, { name: 'a.gpx', content: '' }).catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(Error);
+    expect(failureText(failure, 'Reserve')).toBe('Reserve');
   });
 
   it('rejects with the program message when the command fails', async () => {

@@ -2,6 +2,13 @@
 // global and provides the command invocation; in a plain browser neither exists, and each caller
 // decides what replaces its command there.
 
+import { validateDiagnostics } from './diagnostics/diagnosticsText';
+import { checkLauncherStatus } from './launcherStatus';
+import { cleanOfflineSnapshot } from './offlineSnapshot';
+import { checkImportProgress } from './packs/importProgress';
+import { checkImportedPack, checkPackList, checkRemoved, checkRenamedPack } from './packs/pack';
+import { checkTileResult } from './packs/tileResult';
+
 declare global {
   interface Window {
     __SKARVEL_DESKTOP__?: unknown;
@@ -9,20 +16,48 @@ declare global {
   }
 }
 
-export type DesktopCommand =
-  | 'launcher_status'
-  | 'startup_diagnostics'
-  | 'get_offline_snapshot'
-  | 'open_online'
-  | 'list_packs'
-  | 'import_pack'
-  | 'import_progress'
-  | 'remove_pack'
-  | 'rename_pack'
-  | 'read_tile'
-  | 'save_gpx';
+/** What a command takes and how the page checks its answer before anything uses it. */
+interface CommandSpec<Args, Answer> {
+  readonly check: (answer: unknown) => Answer;
+  /** Only carries the argument type. */
+  readonly args?: Args;
+}
 
-export type CommandArgs = Readonly<Record<string, string | number | boolean>>;
+type NoArgs = Record<string, never>;
+
+function command<Args = NoArgs>() {
+  return <Answer>(check: (answer: unknown) => Answer): CommandSpec<Args, Answer> => ({ check });
+}
+
+/** `save_gpx`: true when written; false (or nothing) when the user cancelled the dialog. */
+function checkSaved(answer: unknown): boolean {
+  if (answer === true) return true;
+  if (answer === false || answer === null) return false;
+  throw new Error('save_gpx answered something other than a boolean');
+}
+
+/**
+ * The native commands the page may call, mirroring the program's command list: each with its
+ * arguments and the check of its answer. A check that refuses an answer throws or answers its
+ * own "refused" value, as noted in the module it comes from.
+ */
+export const COMMANDS = {
+  launcher_status: command()(checkLauncherStatus),
+  startup_diagnostics: command()(validateDiagnostics),
+  get_offline_snapshot: command()(cleanOfflineSnapshot),
+  open_online: command()((): void => undefined),
+  list_packs: command()(checkPackList),
+  import_pack: command()(checkImportedPack),
+  import_progress: command()(checkImportProgress),
+  remove_pack: command<{ packId: string }>()(checkRemoved),
+  rename_pack: command<{ packId: string; name: string }>()(checkRenamedPack),
+  read_tile: command<{ packId: string; z: number; x: number; y: number }>()(checkTileResult),
+  save_gpx: command<{ name: string; content: string }>()(checkSaved),
+} as const;
+
+export type DesktopCommand = keyof typeof COMMANDS;
+type ArgsOf<C extends DesktopCommand> = (typeof COMMANDS)[C] extends CommandSpec<infer Args, unknown> ? Args : never;
+type AnswerOf<C extends DesktopCommand> = ReturnType<(typeof COMMANDS)[C]['check']>;
 
 /**
  * A command that did not answer. `hostMessage` is the Norwegian message the program answered
@@ -47,20 +82,24 @@ export function isDesktopHost(): boolean {
 }
 
 /**
- * Calls a native command. Resolves with its JSON answer, which the caller must still check: the
- * page trusts no native answer. Rejects with a `CommandError` outside the host or when the
- * command fails.
+ * Calls a native command and checks its answer. Rejects with a `CommandError` outside the host or
+ * when the command fails, and with the check's error when the answer is refused.
  */
-export async function invoke(command: DesktopCommand, args: CommandArgs = {}): Promise<unknown> {
+export async function invoke<C extends DesktopCommand>(
+  name: C,
+  ...args: ArgsOf<C> extends NoArgs ? [] : [ArgsOf<C>]
+): Promise<AnswerOf<C>> {
   const hostInvoke = window.__SKARVEL_INVOKE__;
   if (!isDesktopHost() || typeof hostInvoke !== 'function') {
-    throw new CommandError(command, null);
+    throw new CommandError(name, null);
   }
+  let answer: unknown;
   try {
-    return await hostInvoke(command, { ...args });
+    answer = await hostInvoke(name, { ...(args[0] as object | undefined) });
   } catch (failure) {
-    throw new CommandError(command, typeof failure === 'string' && failure.trim() !== '' ? failure : null);
+    throw new CommandError(name, typeof failure === 'string' && failure.trim() !== '' ? failure : null);
   }
+  return COMMANDS[name].check(answer) as AnswerOf<C>;
 }
 
 /** The text a notice shows for a failed call: the program's message, else the caller's fallback. */

@@ -5,8 +5,7 @@
 import L from 'leaflet';
 import { invoke } from '../../src/desktop';
 import { ChartPackLayer } from '../../src/map/chartPackLayer';
-import { checkPackList, type Pack } from '../../src/packs/pack';
-import { checkTileResult } from '../../src/map/tileResult';
+import type { Pack } from '../../src/packs/pack';
 
 declare global {
   interface Window {
@@ -85,7 +84,7 @@ async function readsPerSecond(pack: Pack, addresses: L.Coords[], count: number):
     while (next < count) {
       const { x, y, z } = addresses[next % addresses.length]!;
       next += 1;
-      if (checkTileResult(await invoke('read_tile', { packId: pack.id, z, x, y })).kind !== 'image') throw new Error('a read failed');
+      if ((await invoke('read_tile', { packId: pack.id, z, x, y })).kind !== 'image') throw new Error('a read failed');
     }
   };
   const started = performance.now();
@@ -94,7 +93,7 @@ async function readsPerSecond(pack: Pack, addresses: L.Coords[], count: number):
 }
 
 async function run(): Promise<void> {
-  const packs = checkPackList(await invoke('list_packs'));
+  const packs = await invoke('list_packs');
   const pack = packs[0];
   if (!pack) throw new Error('the library lists no pack');
   const failures: string[] = [];
@@ -102,7 +101,7 @@ async function run(): Promise<void> {
   const addresses = packAddresses(pack);
   const first = addresses[0]!;
   const sample = await invoke('read_tile', { packId: pack.id, z: first.z, x: first.x, y: first.y });
-  const tileBase64Length = (sample as { base64?: string } | null)?.base64?.length ?? 0;
+  const tileBase64Length = sample.kind === 'image' ? sample.source.length - sample.source.indexOf(',') - 1 : 0;
 
   await loadTiles(layer, addresses, WARM_UP_TILES, failures);
   const times = await loadTiles(layer, addresses, MEASURED_TILES, failures);

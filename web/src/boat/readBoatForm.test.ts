@@ -56,7 +56,10 @@ describe('boat form', () => {
     });
   });
 
-  it('fills measure fields as plain decimal text', () => {
-    expect([entryFromMeasure(null), entryFromMeasure(2.5), entryFromMeasure(30)]).toEqual(['', '2.5', '30']);
+  it('fills the fields with the decimal comma, and reads them back to the same numbers', () => {
+    const stored = [null, 2.5, 30, 3.2, 0.125];
+    const entries = stored.map(entryFromMeasure);
+    expect(entries).toEqual(['', '2,5', '30', '3,2', '0,125']);
+    expect(entries.slice(1).map(readDecimalEntry)).toEqual(stored.slice(1));
   });
 });

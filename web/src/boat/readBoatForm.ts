@@ -59,6 +59,7 @@ export function readBoatForm(entries: BoatFormEntries): BoatFormReading {
 }
 
 /** A stored measure as the form shows it: plain decimal text with a point, empty when not given. */
+/** A stored number as the form shows it: with the decimal comma, as "nb-NO" writes it, and every digit kept. */
 export function entryFromMeasure(value: number | null): string {
-  return value === null ? '' : String(value);
+  return value === null ? '' : String(value).replace('.', ',');
 }

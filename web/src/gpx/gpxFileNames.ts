@@ -1,6 +1,8 @@
 // Names going into and out of GPX files: the route name taken from an imported file's name, and
 // the file name proposed for an exported route.
 
+import { cutText } from '../text/cutText';
+
 const IMPORTED_NAME_LIMIT = 80;
 const EXPORT_NAME_LIMIT = 70;
 const CONTROL_CHARACTERS = /[\u0000-\u001F\u007F]/g;
@@ -15,7 +17,7 @@ function firstCharacters(text: string, limit: number): string {
 
 export function importedRouteName(fileName: string): string {
   const withoutExtension = fileName.replace(/\.gpx$/i, '');
-  const cleaned = firstCharacters(withoutExtension.replace(CONTROL_CHARACTERS, '').trim(), IMPORTED_NAME_LIMIT);
+  const cleaned = cutText(withoutExtension.replace(CONTROL_CHARACTERS, '').trim(), IMPORTED_NAME_LIMIT);
   return cleaned === '' ? 'Importert rute' : cleaned;
 }
 

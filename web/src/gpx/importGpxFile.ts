@@ -1,6 +1,7 @@
 // Turning a chosen GPX file into new stored routes, one for each track or route in it. Nothing is
 // stored here: the caller commits.
 
+import { ROUTE_LIMIT_MESSAGE } from '../library/libraryChange';
 import { MAX_ROUTES, type StoredRoute } from '../library/libraryDocument';
 import { importedRouteName } from './gpxFileNames';
 import { GpxReadError, readGpx, type GpxReading } from './readGpx';
@@ -9,7 +10,7 @@ export const GPX_MAX_FILE_BYTES = 5_000_000;
 
 export const GPX_IMPORT_MESSAGES = {
   tooLarge: 'GPX-filen er for stor. Maksimal størrelse er 5 MB.',
-  tooManyRoutes: 'Du har 100 lagrede ruter. Eksporter og fjern en rute før du importerer flere.',
+  tooManyRoutes: ROUTE_LIMIT_MESSAGE,
   unreadable: 'GPX-filen kunne ikke åpnes.',
   imported: 'GPX-ruten er importert og lagret på denne PC-en.',
 } as const;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatCoordinate } from './formatCoordinate';
-import type { HarbourService } from './harbourPlace';
+import type { HarborService } from './harborPlace';
 import { kindLabel, serviceScopeText } from './placeTexts';
 
 describe('coordinate format', () => {
@@ -31,7 +31,7 @@ describe('place texts', () => {
     expect(kindLabel(kind)).toBe(label);
   });
 
-  const service = (scope: 'onsite' | 'nearby', distanceM: number | null): HarbourService => ({
+  const service = (scope: 'onsite' | 'nearby', distanceM: number | null): HarborService => ({
     type: 'food', label: 'Kafé', scope, distanceM, sourceUrl: '',
   });
   it.each([

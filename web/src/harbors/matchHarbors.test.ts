@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { HarbourPlace } from './harbourPlace';
+import type { HarborPlace } from './harborPlace';
 import { HARBOR_LIST_LIMIT, matchHarbors } from './matchHarbors';
 
-function place(id: string, name: string, municipality: string | null = null): HarbourPlace {
+function place(id: string, name: string, municipality: string | null = null): HarborPlace {
   return {
     id, name, municipality, lat: 60, lng: 10, kind: 'marina', access: 'unknown', accessNote: '', services: [],
     website: null, source: 'OpenStreetMap', sourceUrl: '', sourceUpdatedAt: '2025-06-16T11:52:05Z',
@@ -19,7 +19,7 @@ const places = [
 const none = new Set<string>();
 const ids = (result: ReturnType<typeof matchHarbors>) => result.shown.map((p) => p.id);
 
-describe('harbour matching', () => {
+describe('harbor matching', () => {
   it.each([
     ['  BODØ ', false, none, ['osm:node/1', 'osm:node/3']],
     ['oslo', false, none, ['osm:node/2', 'osm:node/5']],
@@ -31,8 +31,8 @@ describe('harbour matching', () => {
     ['', true, new Set(['osm:node/5', 'osm:node/1', 'osm:way/gone']), ['osm:node/1', 'osm:node/5']],
     ['oslo', true, new Set(['osm:node/1', 'osm:node/5']), ['osm:node/5']],
     ['trondheim', false, none, []],
-  ])('%j (favourites only: %s)', (query, favouritesOnly, favourites, expected) => {
-    const result = matchHarbors(places, query, favouritesOnly, favourites);
+  ])('%j (favorites only: %s)', (query, favoritesOnly, favorites, expected) => {
+    const result = matchHarbors(places, query, favoritesOnly, favorites);
     expect(ids(result)).toEqual(expected);
     expect(result.count).toBe(expected.length);
   });
@@ -45,17 +45,17 @@ describe('harbour matching', () => {
     expect(result.shown[39]!.id).toBe('osm:node/39');
   });
 
-  it('gives the same matches while typing on, deleting and switching the favourites filter as a fresh search', () => {
+  it('gives the same matches while typing on, deleting and switching the favorites filter as a fresh search', () => {
     const list = [...places, place('osm:node/6', 'Osløy', null), place('osm:node/7', 'Bodøsjøen', 'Bodø')];
-    const favourites = new Set(['osm:node/2', 'osm:node/7']);
+    const favorites = new Set(['osm:node/2', 'osm:node/7']);
     const steps: [string, boolean, ReadonlySet<string>][] = [
       ['o', false, none], ['os', false, none], ['osl', false, none], ['oslo', false, none], ['osl', false, none],
-      ['osl', true, favourites], ['oslo', true, favourites], ['', true, favourites], ['b', true, favourites],
+      ['osl', true, favorites], ['oslo', true, favorites], ['', true, favorites], ['b', true, favorites],
       ['b', false, none], ['bodø', false, none], ['bodøs', false, none], ['xbodøs', false, none], ['', false, none],
     ];
-    for (const [query, favouritesOnly, favouriteIds] of steps) {
-      const typed = matchHarbors(list, query, favouritesOnly, favouriteIds);
-      const fresh = matchHarbors([...list], query, favouritesOnly, favouriteIds);
+    for (const [query, favoritesOnly, favoriteIds] of steps) {
+      const typed = matchHarbors(list, query, favoritesOnly, favoriteIds);
+      const fresh = matchHarbors([...list], query, favoritesOnly, favoriteIds);
       expect(ids(typed), query).toEqual(ids(fresh));
       expect(typed.count, query).toBe(fresh.count);
     }

@@ -1,6 +1,6 @@
-// How a harbour place reads in the catalogue: its kind, the reach of a service, the update date.
+// How a harbor place reads in the catalogue: its kind, the reach of a service, the update date.
 
-import type { HarbourService } from './harbourPlace';
+import type { HarborService } from './harborPlace';
 
 const KIND_LABELS: Readonly<Record<string, string>> = {
   guest_harbor: 'Gjestehavn',
@@ -17,7 +17,7 @@ export function kindLabel(kind: string): string {
 }
 
 /** "I nærheten · ca. 75 m", "I nærheten" or "Registrert på stedet". */
-export function serviceScopeText(service: HarbourService): string {
+export function serviceScopeText(service: HarborService): string {
   if (service.scope === 'onsite') return 'Registrert på stedet';
   if (service.distanceM !== null && service.distanceM !== 0) return `I nærheten · ca. ${Math.round(service.distanceM)} m`;
   return 'I nærheten';

@@ -20,7 +20,7 @@ describe('cleanLibrary: the document itself', () => {
     expect(cleanLibrary(value)).toEqual(EMPTY_LIBRARY);
   });
 
-  it('gives the empty document with the default boat, no routes and no favourites', () => {
+  it('gives the empty document with the default boat, no routes and no favorites', () => {
     expect(EMPTY_LIBRARY).toEqual({ version: 1, boat: DEFAULT_BOAT, routes: [], favorites: [] });
     expect(JSON.stringify(EMPTY_LIBRARY)).toBe(
       '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,' +
@@ -122,11 +122,11 @@ describe('cleanLibrary: routes', () => {
   });
 });
 
-describe('cleanLibrary: favourites', () => {
-  const favourite = (index: number) => ({ id: `h${index}`, name: `Havn ${index}`, lat: 60, lng: 5 });
+describe('cleanLibrary: favorites', () => {
+  const favorite = (index: number) => ({ id: `h${index}`, name: `Havn ${index}`, lat: 60, lng: 5 });
 
   it('ignores entries from the 501st on even when some of the first 500 are invalid', () => {
-    const stored = Array.from({ length: 600 }, (_, index) => (index < 10 ? { id: '' } : favourite(index)));
+    const stored = Array.from({ length: 600 }, (_, index) => (index < 10 ? { id: '' } : favorite(index)));
     const favorites = cleanLibrary({ favorites: stored }).favorites;
     expect(favorites).toHaveLength(490);
     expect(favorites.at(-1)?.id).toBe('h499');
@@ -141,8 +141,8 @@ describe('cleanLibrary: favourites', () => {
     ['a name with U+001F', { name: 'a\u001fb' }],
     ['latitude -90.5', { lat: -90.5 }],
     ['longitude Infinity', { lng: Number.POSITIVE_INFINITY }],
-  ])('drops a favourite with %s', (_, change) => {
-    expect(cleanLibrary({ favorites: [{ ...favourite(1), ...change }] }).favorites).toEqual([]);
+  ])('drops a favorite with %s', (_, change) => {
+    expect(cleanLibrary({ favorites: [{ ...favorite(1), ...change }] }).favorites).toEqual([]);
   });
 
   it('keeps the id as stored, trims the name and drops a later duplicate id', () => {

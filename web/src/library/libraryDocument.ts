@@ -1,8 +1,9 @@
-// The library document: everything the user keeps in the workspace (stored routes, favourite
-// harbours, the boat profile), and the cleaning that every read and every write goes through.
+// The library document: everything the user keeps in the workspace (stored routes, favorite
+// harbors, the boat profile), and the cleaning that every read and every write goes through.
 // Lengths are UTF-16 code units, as JavaScript counts them.
 
 import { isPlainObject } from '../plainObject';
+import { cutText, wellFormedText } from '../text/cutText';
 
 export type RouteSource = 'calculated' | 'manual' | 'imported' | 'saved';
 
@@ -22,7 +23,7 @@ export interface StoredRoute {
   readonly source?: RouteSource;
 }
 
-export interface FavoriteHarbour {
+export interface FavoriteHarbor {
   readonly id: string;
   readonly name: string;
   readonly lat: number;
@@ -43,15 +44,15 @@ export interface LibraryDocument {
   readonly version: 1;
   readonly boat: BoatProfile;
   readonly routes: readonly StoredRoute[];
-  readonly favorites: readonly FavoriteHarbour[];
+  readonly favorites: readonly FavoriteHarbor[];
 }
 
 export const MAX_ROUTES = 100;
 export const MAX_FAVORITES = 500;
+export const MAX_NAME_LENGTH = 80;
 export const MAX_ROUTE_POINTS = 30000;
 const MIN_ROUTE_POINTS = 2;
 const MAX_ID_LENGTH = 200;
-const MAX_NAME_LENGTH = 80;
 const MAX_BOAT_NAME_LENGTH = 40;
 // The largest valid time value of ECMAScript dates.
 const MAX_TIME_VALUE = 8640000000000000;
@@ -83,7 +84,8 @@ function isPositiveUpTo(value: unknown, high: number): value is number {
 /** A name field: trimmed and cut, the fallback when that leaves nothing; undefined when it is not a valid string. */
 function cleanName(value: unknown, fallback: string): string | undefined {
   if (typeof value !== 'string' || CONTROL_CHARACTER.test(value)) return undefined;
-  const cut = value.trim().slice(0, MAX_NAME_LENGTH);
+  // Names written by earlier versions may end in half a surrogate pair; those become U+FFFD.
+  const cut = cutText(wellFormedText(value).trim(), MAX_NAME_LENGTH);
   return cut === '' ? fallback : cut;
 }
 
@@ -133,20 +135,35 @@ function cleanRoute(value: unknown): StoredRoute | undefined {
   return route;
 }
 
-function cleanRoutes(value: unknown): StoredRoute[] {
+// Parts that cleaning made, or passed unchanged. The page never changes them in place, so cleaning
+// them again would give the same result; keeping them also keeps their identity, so a save does
+// not make the map or the panels redraw routes that did not change.
+const cleanParts = new WeakSet<object>();
+
+function markClean<T extends object>(part: T): T {
+  cleanParts.add(part);
+  return part;
+}
+
+function isKnownClean(value: unknown): boolean {
+  return typeof value === 'object' && value !== null && cleanParts.has(value);
+}
+
+function cleanRoutes(value: unknown): readonly StoredRoute[] {
   if (!Array.isArray(value)) return [];
+  if (isKnownClean(value)) return value as readonly StoredRoute[];
   const kept: StoredRoute[] = [];
   const ids = new Set<string>();
   for (const entry of value) {
-    const route = cleanRoute(entry);
+    const route = isKnownClean(entry) ? (entry as StoredRoute) : cleanRoute(entry);
     if (route === undefined || ids.has(route.id)) continue;
     ids.add(route.id);
-    kept.push(route);
+    kept.push(markClean(route));
   }
-  return kept.slice(0, MAX_ROUTES);
+  return markClean(kept.slice(0, MAX_ROUTES));
 }
 
-function cleanFavorite(value: unknown): FavoriteHarbour | undefined {
+function cleanFavorite(value: unknown): FavoriteHarbor | undefined {
   if (!isPlainObject(value)) return undefined;
   const { id, name, lat, lng } = value;
   if (typeof id !== 'string' || id === '' || id.length > MAX_ID_LENGTH) return undefined;
@@ -157,9 +174,10 @@ function cleanFavorite(value: unknown): FavoriteHarbour | undefined {
   return { id, name: name.trim(), lat, lng };
 }
 
-function cleanFavorites(value: unknown): FavoriteHarbour[] {
+function cleanFavorites(value: unknown): readonly FavoriteHarbor[] {
   if (!Array.isArray(value)) return [];
-  const kept: FavoriteHarbour[] = [];
+  if (isKnownClean(value)) return value as readonly FavoriteHarbor[];
+  const kept: FavoriteHarbor[] = [];
   const ids = new Set<string>();
   for (const entry of value.slice(0, MAX_FAVORITES)) {
     const favorite = cleanFavorite(entry);
@@ -167,21 +185,22 @@ function cleanFavorites(value: unknown): FavoriteHarbour[] {
     ids.add(favorite.id);
     kept.push(favorite);
   }
-  return kept;
+  return markClean(kept);
 }
 
 function cleanBoat(value: unknown): BoatProfile {
   if (!isPlainObject(value)) return DEFAULT_BOAT;
+  if (isKnownClean(value)) return value as unknown as BoatProfile;
   const { name, speed, draughtM, airDraftM, beamM, underKeelMarginM, overheadMarginM } = value;
-  return {
-    name: typeof name === 'string' && name.trim() !== '' ? name.trim().slice(0, MAX_BOAT_NAME_LENGTH) : DEFAULT_BOAT.name,
+  return markClean({
+    name: typeof name === 'string' && name.trim() !== '' ? cutText(name.trim(), MAX_BOAT_NAME_LENGTH) : DEFAULT_BOAT.name,
     speed: isFiniteIn(speed, 1, 80) ? speed : DEFAULT_BOAT.speed,
     draughtM: isPositiveUpTo(draughtM, 30) ? draughtM : null,
     airDraftM: isPositiveUpTo(airDraftM, 100) ? airDraftM : null,
     beamM: isPositiveUpTo(beamM, 50) ? beamM : null,
     underKeelMarginM: isFiniteIn(underKeelMarginM, 0, 10) ? underKeelMarginM : DEFAULT_BOAT.underKeelMarginM,
     overheadMarginM: isFiniteIn(overheadMarginM, 0, 10) ? overheadMarginM : DEFAULT_BOAT.overheadMarginM,
-  };
+  });
 }
 
 /**

@@ -3,9 +3,11 @@ import { EMPTY_LIBRARY, type LibraryDocument } from './libraryDocument';
 import {
   LIBRARY_STORAGE_KEY,
   loadLibrary,
+  keepUnreadable,
   LOAD_FAILED_TEXT,
   MAX_LIBRARY_TEXT_LENGTH,
   saveLibrary,
+  UNREADABLE_KEY_PREFIX,
 } from './libraryStorage';
 
 /** Storage in memory, with switches for the ways real storage fails. */
@@ -56,7 +58,8 @@ describe('loadLibrary', () => {
   ])('gives the empty library for %s (error: %s)', (_, stored, errorText) => {
     const storage = storageHolding(stored);
 
-    expect(loadLibrary(storage)).toEqual({ library: EMPTY_LIBRARY, errorText });
+    const unreadableText = errorText === null ? null : stored;
+    expect(loadLibrary(storage)).toEqual({ library: EMPTY_LIBRARY, errorText, unreadableText });
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe(stored);
   });
 
@@ -64,8 +67,9 @@ describe('loadLibrary', () => {
     const storage = storageHolding(JSON.stringify({ routes: [route] }));
     storage.failReads = true;
 
-    expect(loadLibrary(storage)).toEqual({ library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT });
-    expect(loadLibrary(null)).toEqual({ library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT });
+    const unreadable = { library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT, unreadableText: null };
+    expect(loadLibrary(storage)).toEqual(unreadable);
+    expect(loadLibrary(null)).toEqual(unreadable);
   });
 
   it('cleans a stored document without writing it back', () => {
@@ -82,11 +86,21 @@ describe('saveLibrary', () => {
     const storage = storageHolding();
     const dirty = { ...EMPTY_LIBRARY, routes: [{ ...route, extra: 1 }] } as unknown as LibraryDocument;
 
-    const written = saveLibrary(dirty, storage);
+    const saved = saveLibrary(dirty, storage);
 
-    expect(written?.routes).toEqual([route]);
-    expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe(JSON.stringify(written));
+    expect(saved.kind === 'written' && saved.library.routes).toEqual([route]);
+    expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe(JSON.stringify(saved.kind === 'written' && saved.library));
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).not.toContain('\n');
+  });
+
+  it.each<[string, Partial<LibraryDocument>]>([
+    ['a favorite whose name is over 80 code units', { favorites: [{ id: 'f', name: '\u{1F6A4}'.repeat(41), lat: 60, lng: 10 }] }],
+    ['a route with a point off the globe', { routes: [{ ...route, points: [{ lat: 91, lng: 5 }, { lat: 60, lng: 5 }] }] }],
+  ])('refuses, writing nothing, a document that cleaning would lose %s from', (_case, part) => {
+    const storage = storageHolding('{}');
+
+    expect(saveLibrary({ ...EMPTY_LIBRARY, ...part }, storage)).toEqual({ kind: 'dropped' });
+    expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe('{}');
   });
 
   it('writes nothing when the text would exceed 4000000 characters, with few routes', () => {
@@ -96,7 +110,7 @@ describe('saveLibrary', () => {
     const heavy = { ...EMPTY_LIBRARY, routes: ['a', 'b', 'c'].map((id) => ({ ...route, id, points: heavyPoints })) };
     expect(JSON.stringify(heavy).length).toBeGreaterThan(MAX_LIBRARY_TEXT_LENGTH);
 
-    expect(saveLibrary(heavy, storage)).toBeNull();
+    expect(saveLibrary(heavy, storage)).toEqual({ kind: 'failed' });
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe('{"version":1}');
   });
 
@@ -122,9 +136,9 @@ describe('saveLibrary', () => {
     expect(JSON.stringify(exact)).toHaveLength(MAX_LIBRARY_TEXT_LENGTH);
     expect(JSON.stringify(over)).toHaveLength(MAX_LIBRARY_TEXT_LENGTH + 1);
 
-    expect(saveLibrary(over, storage)).toBeNull();
+    expect(saveLibrary(over, storage)).toEqual({ kind: 'failed' });
     expect(storage.items.has(LIBRARY_STORAGE_KEY)).toBe(false);
-    expect(saveLibrary(exact, storage)).not.toBeNull();
+    expect(saveLibrary(exact, storage).kind).toBe('written');
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toHaveLength(MAX_LIBRARY_TEXT_LENGTH);
   });
 
@@ -132,8 +146,27 @@ describe('saveLibrary', () => {
     const storage = storageHolding('{}');
     storage.failWrites = true;
 
-    expect(saveLibrary(EMPTY_LIBRARY, storage)).toBeNull();
+    expect(saveLibrary(EMPTY_LIBRARY, storage)).toEqual({ kind: 'failed' });
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe('{}');
-    expect(saveLibrary(EMPTY_LIBRARY, null)).toBeNull();
+    expect(saveLibrary(EMPTY_LIBRARY, null)).toEqual({ kind: 'failed' });
+  });
+});
+
+describe('keepUnreadable', () => {
+  it('keeps the text under a key of its own once, however often the page loads it', () => {
+    const storage = storageHolding('{"routes": [');
+
+    const key = keepUnreadable('{"routes": [', 1000, storage);
+    expect(key).toBe(`${UNREADABLE_KEY_PREFIX}1000`);
+    expect(keepUnreadable('{"routes": [', 2000, storage)).toBe(key);
+    expect(keepUnreadable('other', 3000, storage)).toBe(`${UNREADABLE_KEY_PREFIX}3000`);
+    expect([...storage.items.keys()].sort()).toEqual([LIBRARY_STORAGE_KEY, `${UNREADABLE_KEY_PREFIX}1000`, `${UNREADABLE_KEY_PREFIX}3000`]);
+  });
+
+  it('answers null when storage refuses', () => {
+    const storage = storageHolding('{');
+    storage.failWrites = true;
+    expect(keepUnreadable('{', 1, storage)).toBeNull();
+    expect(keepUnreadable('{', 1, null)).toBeNull();
   });
 });

@@ -10,12 +10,25 @@ export const LOAD_FAILED_TEXT =
   'Lokal lagring kunne ikke åpnes. Eksporter viktige ruter som GPX før du lukker appen.';
 export const SAVE_FAILED_TEXT =
   'Lagringen er full eller utilgjengelig. Endringen er ikke lagret. Eksporter viktige ruter som GPX.';
+export const SAVE_DROPPED_TEXT = 'Endringen inneholder opplysninger som ikke kan lagres, og er ikke lagret.';
+
+/** Where a stored text that does not parse is kept, with the time it was found, before anything overwrites it. */
+export const UNREADABLE_KEY_PREFIX = `${LIBRARY_STORAGE_KEY}.unreadable.`;
 
 export interface LoadedLibrary {
   readonly library: LibraryDocument;
   /** Set when storage could not be read or held text that is not JSON; the stored text stays as it is. */
   readonly errorText: string | null;
+  /** The stored text when it is not JSON. */
+  readonly unreadableText: string | null;
 }
+
+export type SaveOutcome =
+  | { readonly kind: 'written'; readonly library: LibraryDocument }
+  /** Cleaning would drop a route or favorite of the document: nothing is written. */
+  | { readonly kind: 'dropped' }
+  /** Too long, or storage refused the write. */
+  | { readonly kind: 'failed' };
 
 /** The page's local storage, or null where even asking for it throws (storage switched off). */
 export function pageStorage(): Storage | null {
@@ -32,30 +45,53 @@ export function loadLibrary(storage: Storage | null = pageStorage()): LoadedLibr
     if (storage === null) throw new Error('no local storage');
     text = storage.getItem(LIBRARY_STORAGE_KEY);
   } catch {
-    return { library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT };
+    return { library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT, unreadableText: null };
   }
-  if (text === null || text === '') return { library: EMPTY_LIBRARY, errorText: null };
+  if (text === null || text === '') return { library: EMPTY_LIBRARY, errorText: null, unreadableText: null };
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);
   } catch {
-    return { library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT };
+    return { library: EMPTY_LIBRARY, errorText: LOAD_FAILED_TEXT, unreadableText: text };
   }
-  return { library: cleanLibrary(parsed), errorText: null };
+  return { library: cleanLibrary(parsed), errorText: null, unreadableText: null };
 }
 
-/** Cleans and writes the document; the cleaned document when it was written, else null. */
-export function saveLibrary(
-  document: LibraryDocument,
-  storage: Storage | null = pageStorage(),
-): LibraryDocument | null {
-  const cleaned = cleanLibrary(document);
-  const text = JSON.stringify(cleaned);
-  if (text.length > MAX_LIBRARY_TEXT_LENGTH || storage === null) return null;
+/**
+ * Keeps a stored text that does not parse under a key of its own, so that the first commit cannot
+ * destroy it. Answers the key it is kept under (an earlier key holding the same text is reused),
+ * or null when storage refused.
+ */
+export function keepUnreadable(text: string, now: number, storage: Storage | null = pageStorage()): string | null {
+  if (storage === null) return null;
   try {
-    storage.setItem(LIBRARY_STORAGE_KEY, text);
+    for (let index = 0; index < storage.length; index += 1) {
+      const key = storage.key(index);
+      if (key !== null && key.startsWith(UNREADABLE_KEY_PREFIX) && storage.getItem(key) === text) return key;
+    }
+    const key = `${UNREADABLE_KEY_PREFIX}${now}`;
+    storage.setItem(key, text);
+    return key;
   } catch {
     return null;
   }
-  return cleaned;
+}
+
+/**
+ * Cleans and writes the document. The page's library is clean already, so anything cleaning drops
+ * comes from the change being saved: that change is refused rather than stored without a part.
+ */
+export function saveLibrary(document: LibraryDocument, storage: Storage | null = pageStorage()): SaveOutcome {
+  const cleaned = cleanLibrary(document);
+  if (cleaned.routes.length !== document.routes.length || cleaned.favorites.length !== document.favorites.length) {
+    return { kind: 'dropped' };
+  }
+  const text = JSON.stringify(cleaned);
+  if (text.length > MAX_LIBRARY_TEXT_LENGTH || storage === null) return { kind: 'failed' };
+  try {
+    storage.setItem(LIBRARY_STORAGE_KEY, text);
+  } catch {
+    return { kind: 'failed' };
+  }
+  return { kind: 'written', library: cleaned };
 }

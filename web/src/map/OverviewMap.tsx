@@ -1,91 +1,187 @@
-import { useMemo } from 'react';
-import type { HarbourPlace } from '../harbors/harbourPlace';
+import L from 'leaflet';
+import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import type { HarborPlace } from '../harbors/harborPlace';
 import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon } from '../icons';
-import { useWorkspace } from '../workspace/WorkspaceContext';
+import type { Pack } from '../packs/pack';
+import type { PositionFix } from '../position/positionFix';
+import type { RoutePoint } from '../library/libraryDocument';
+import { usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { BASEMAP_META } from './basemap';
-import { HARBOURS_MIN_ZOOM } from './drawHarbours';
-import { useOverviewMap } from './useOverviewMap';
+import { BasemapLayer } from './BasemapLayer';
+import { ChartPackOverlay } from './ChartPackOverlay';
+import { MAP_MIN_ZOOM, showPackArea } from './chartPackLayer';
+import { CountryLabels } from './CountryLabels';
+import type { Coverage } from './coverage';
+import { HARBORS_MIN_ZOOM } from './drawHarbors';
+import { routeBounds } from './drawRoute';
+import { HarborsOverlay } from './HarborsOverlay';
+import { MapContext, useLeafletMap } from './MapContext';
+import { PositionOverlay } from './PositionOverlay';
+import { RouteOverlay } from './RouteOverlay';
+import { useMapEvent } from './useMapEvent';
+import { DETAIL_ZOOM, ViewController } from './ViewController';
 
-/** The map column's map: the Leaflet map with its corner label, tools, hint, coverage box and attribution. */
-export function OverviewMap() {
-  const workspace = useWorkspace();
-  const { packs, selectedPackId, shownRoute, snapshot, activeTab, notify, selectTab, setSelectedHarbour } = workspace;
-  const pack = useMemo(() => packs.find((candidate) => candidate.id === selectedPackId) ?? null, [packs, selectedPackId]);
-  const harboursShown = activeTab === 'map' || activeTab === 'harbors';
+export const INITIAL_VIEW = { lat: 65, lng: 14, zoom: 5.5 } as const;
 
-  const map = useOverviewMap({
-    pack,
-    routePoints: shownRoute?.route.points ?? null,
-    viewport: snapshot?.viewport ?? null,
-    harbourPlaces: workspace.harbourPlaces,
-    harboursShown,
-    selectedHarbour: workspace.selectedHarbour,
-    positionFix: workspace.positionFix,
-    onOpenHarbour: (place: HarbourPlace) => {
-      setSelectedHarbour(place);
-      selectTab('harbors');
-    },
-    onError: (text: string) => notify('error', text),
+function createMap(element: HTMLElement): L.Map {
+  const map = L.map(element, {
+    attributionControl: false,
+    zoomControl: false,
+    minZoom: MAP_MIN_ZOOM,
+    maxZoom: 22,
+    zoomSnap: 0.5,
+    zoomDelta: 0.5,
+    worldCopyJump: false,
+    preferCanvas: true,
   });
+  map.setView([INITIAL_VIEW.lat, INITIAL_VIEW.lng], INITIAL_VIEW.zoom, { animate: false });
+  L.control.scale({ position: 'bottomleft', metric: true, imperial: false, maxWidth: 100 }).addTo(map);
+  return map;
+}
 
-  const packShown = pack !== null && map.coverage === null;
+/** The Leaflet map on its element, created once and removed with it; its overlays and tools go inside. */
+function LeafletMap({ children }: { children: ReactNode }) {
+  const element = useRef<HTMLDivElement>(null);
+  const [map, setMap] = useState<L.Map | null>(null);
+  useEffect(() => {
+    if (element.current === null) return undefined;
+    const created = createMap(element.current);
+    const sizeWatcher = new ResizeObserver(() => created.invalidateSize({ pan: false }));
+    sizeWatcher.observe(element.current);
+    setMap(created);
+    return () => {
+      sizeWatcher.disconnect();
+      created.remove();
+      setMap(null);
+    };
+  }, []);
+  return (
+    <>
+      <div ref={element} className="overview-map" />
+      {map === null ? null : <MapContext.Provider value={map}>{children}</MapContext.Provider>}
+    </>
+  );
+}
+
+interface MapToolsProps {
+  readonly routePoints: readonly RoutePoint[] | null;
+  readonly pack: Pack | null;
+  readonly fix: PositionFix | null;
+}
+
+function MapTools({ routePoints, pack, fix }: MapToolsProps) {
+  const map = useLeafletMap();
+  return (
+    <div className="map-tools" role="group" aria-label="Kartverktøy">
+      <button type="button" className="map-tool north-up" title="Nord opp · kartet er nordvendt" aria-label="Nord opp"
+        onClick={() => map.setView(map.getCenter(), map.getZoom(), { animate: false })}>
+        <CompassIcon />
+        <small aria-hidden="true">N</small>
+      </button>
+      <div className="map-tool-group">
+        <button type="button" className="map-tool" aria-label="Zoom inn" onClick={() => map.zoomIn()}>
+          <PlusIcon />
+        </button>
+        <button type="button" className="map-tool" aria-label="Zoom ut" onClick={() => map.zoomOut()}>
+          <MinusIcon />
+        </button>
+      </div>
+      {routePoints === null ? null : (
+        <button type="button" className="map-tool" aria-label="Vis hele GPX-ruten" title="Vis hele ruten"
+          onClick={() => map.fitBounds(routeBounds(routePoints), { padding: [45, 45], maxZoom: DETAIL_ZOOM })}>
+          <RouteIcon />
+        </button>
+      )}
+      {pack === null ? null : (
+        <button type="button" className="map-tool" aria-label="Vis kartpakkens område" title="Vis kartområdet"
+          onClick={() => showPackArea(map, pack, L.point(30, 30))}>
+          <FrameIcon />
+        </button>
+      )}
+      {fix === null ? null : (
+        <button type="button" className="map-tool" aria-label="Sentrer enhetens posisjon" title="Sentrer posisjonen"
+          onClick={() => map.setView([fix.lat, fix.lng], DETAIL_ZOOM)}>
+          <LocateIcon />
+        </button>
+      )}
+    </div>
+  );
+}
+
+function HarborHint() {
+  const map = useLeafletMap();
+  const [zoom, setZoom] = useState(() => map.getZoom());
+  useMapEvent('zoomend', () => setZoom(map.getZoom()));
+  return zoom < HARBORS_MIN_ZOOM ? <p className="map-hint">Zoom inn for å se havnene i kartet</p> : null;
+}
+
+function CoverageBox({ pack }: { pack: Pack }) {
+  const map = useLeafletMap();
+  const showWholeArea = () => showPackArea(map, pack, L.point(30, 30));
+  return (
+    <div className="coverage-box">
+      <MapIcon />
+      <div>
+        <p className="coverage-title">Viser oversiktskart</p>
+        <p className="coverage-text">Det valgte kartet dekker ikke dette utsnittet.</p>
+        <button type="button" className="link-button" onClick={showWholeArea}>
+          {'Vis det lagrede kartområdet '}
+          <FrameIcon />
+        </button>
+      </div>
+    </div>
+  );
+}
+
+/** The map column's map: the Leaflet map with its overlays, corner label, tools, hint, coverage box and attribution. */
+export const OverviewMap = memo(function OverviewMap() {
+  const workspace = useWorkspace();
+  const packs = usePacks((state) => state.packs);
+  const packId = useSelection((selection) => selection.packId);
+  const activeTab = useSelection((selection) => selection.tab);
+  const harbor = useSelection((selection) => selection.harbor);
+  const harborOpenings = useSelection((selection) => selection.harborOpenings);
+  const viewport = useSnapshot((held) => held.snapshot?.viewport ?? null);
+  const fix = usePosition((state) => state.fix);
+  const shownRoute = useShownRoute();
+  const [coverage, setCoverage] = useState<Coverage>(null);
+
+  const pack = useMemo(() => packs.find((candidate) => candidate.id === packId) ?? null, [packs, packId]);
+  const packKey = pack === null ? null : JSON.stringify(pack);
+  const routePoints = shownRoute?.route.points ?? null;
+  const harborsShown = activeTab === 'map' || activeTab === 'harbors';
+  const [openHarbor] = useState(() => (place: HarborPlace) => workspace.select({ kind: 'openHarbor', place }));
+  const [reportError] = useState(() => (text: string) => workspace.notify('error', text));
+
+  const packShown = pack !== null && coverage === null;
   const sectionClass = pack === null ? 'map-workspace has-overview' : 'map-workspace has-overview has-map-pack';
 
   return (
-    <section className={sectionClass} aria-label="Oversiktskart uten nett og lagrede ruter" data-coverage={map.coverage ?? 'none'}>
-      <div ref={map.element} className="overview-map" />
+    <section className={sectionClass} aria-label="Oversiktskart uten nett og lagrede ruter" data-coverage={coverage ?? 'none'}>
+      <LeafletMap>
+        <BasemapLayer />
+        <CountryLabels />
+        {pack === null || packKey === null ? null : (
+          <ChartPackOverlay key={packKey} pack={pack} onCoverage={setCoverage} onError={reportError} />
+        )}
+        <RouteOverlay points={routePoints} />
+        <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={openHarbor} />
+        <PositionOverlay fix={fix} />
+        <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
+          viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
+        <MapTools routePoints={routePoints} pack={pack} fix={fix} />
+        {harborsShown ? <HarborHint /> : null}
+        {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
+      </LeafletMap>
       <div className="map-corner-label">
-        <span className={pack !== null && map.coverage !== null ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
+        <span className={pack !== null && coverage !== null ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
       </div>
-      <div className="map-tools" role="group" aria-label="Kartverktøy">
-        <button type="button" className="map-tool north-up" title="Nord opp · kartet er nordvendt" aria-label="Nord opp" onClick={map.northUp}>
-          <CompassIcon />
-          <small aria-hidden="true">N</small>
-        </button>
-        <div className="map-tool-group">
-          <button type="button" className="map-tool" aria-label="Zoom inn" onClick={map.zoomIn}>
-            <PlusIcon />
-          </button>
-          <button type="button" className="map-tool" aria-label="Zoom ut" onClick={map.zoomOut}>
-            <MinusIcon />
-          </button>
-        </div>
-        {shownRoute === null ? null : (
-          <button type="button" className="map-tool" aria-label="Vis hele GPX-ruten" title="Vis hele ruten" onClick={map.fitRoute}>
-            <RouteIcon />
-          </button>
-        )}
-        {pack === null ? null : (
-          <button type="button" className="map-tool" aria-label="Vis kartpakkens område" title="Vis kartområdet" onClick={map.fitPack}>
-            <FrameIcon />
-          </button>
-        )}
-        {workspace.positionFix === null ? null : (
-          <button type="button" className="map-tool" aria-label="Sentrer enhetens posisjon" title="Sentrer posisjonen" onClick={map.centrePosition}>
-            <LocateIcon />
-          </button>
-        )}
-      </div>
-      {harboursShown && map.zoom < HARBOURS_MIN_ZOOM ? <p className="map-hint">Zoom inn for å se havnene i kartet</p> : null}
-      {pack !== null && map.coverage !== null ? (
-        <div className="coverage-box">
-          <MapIcon />
-          <div>
-            <p className="coverage-title">Viser oversiktskart</p>
-            <p className="coverage-text">Det valgte kartet dekker ikke dette utsnittet.</p>
-            <button type="button" className="link-button" onClick={map.showPackArea}>
-              {'Vis det lagrede kartområdet '}
-              <FrameIcon />
-            </button>
-          </div>
-        </div>
-      ) : null}
       <div className="map-attribution">
         <span>{packShown ? 'Kun oversikt og planlegging' : 'Oversiktskart · viser ikke dybder eller lokale hindringer'}</span>
         <span>{packShown && pack.attribution !== null && pack.attribution !== '' ? pack.attribution : BASEMAP_META.attribution}</span>
       </div>
     </section>
   );
-}
+});

@@ -17,7 +17,7 @@ const COUNTRY_LABELS: readonly [string, number, number][] = [
 
 /** The basemap pane below the tile layers, taking no pointer events, with the land drawn in it. */
 export function addBasemap(map: L.Map): L.GeoJSON {
-  const pane = map.createPane(OVERVIEW_PANE);
+  const pane = map.getPane(OVERVIEW_PANE) ?? map.createPane(OVERVIEW_PANE);
   pane.style.zIndex = '150';
   pane.style.pointerEvents = 'none';
   // The land is drawn unsimplified: the canvas fills some 60,000 points in a few milliseconds,

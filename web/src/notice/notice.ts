@@ -3,10 +3,17 @@
 
 export type NoticeKind = 'success' | 'error' | 'info';
 
+/** A button in the notice for what the user can do about it. */
+export interface NoticeAction {
+  readonly label: string;
+  readonly run: () => void;
+}
+
 export interface Notice {
   readonly kind: NoticeKind;
   readonly text: string;
+  readonly action?: NoticeAction;
 }
 
 /** Shows a notice in place of any notice shown now. */
-export type Notify = (kind: NoticeKind, text: string) => void;
+export type Notify = (kind: NoticeKind, text: string, action?: NoticeAction) => void;

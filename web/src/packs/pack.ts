@@ -2,6 +2,7 @@
 // `import_pack` answers: records that break the invariants are left out.
 
 import { isPlainObject } from '../plainObject';
+import { characterCount } from '../text/cutText';
 
 export interface Pack {
   readonly id: string;
@@ -19,8 +20,9 @@ export interface Pack {
 const ID_PATTERN = /^[A-Za-z0-9-]{1,64}$/;
 const CONTROL = /[\u0000-\u001f\u007f-\u009f]/;
 
+/** A text as the program's catalogue allows it: its limit counts Unicode characters, not code units. */
 function isText(value: unknown, limit: number): value is string {
-  return typeof value === 'string' && value.length >= 1 && value.length <= limit && value.trim() !== '' && !CONTROL.test(value);
+  return typeof value === 'string' && value.trim() !== '' && !CONTROL.test(value) && characterCount(value) <= limit;
 }
 
 function isZoom(value: unknown): value is number {
@@ -61,4 +63,30 @@ export function checkPack(answer: unknown): Pack | null {
 export function checkPackList(answer: unknown): Pack[] {
   if (!Array.isArray(answer)) throw new Error('list_packs answered no list');
   return answer.map(checkPack).filter((pack): pack is Pack => pack !== null);
+}
+
+/** A pack the import stored, or found stored already (nothing new was stored then). */
+export interface ImportedPack {
+  readonly pack: Pack;
+  readonly alreadyImported: boolean;
+}
+
+/** The answer of `import_pack`: null when the user cancelled, else the pack; throws when it is not one. */
+export function checkImportedPack(answer: unknown): ImportedPack | null {
+  if (answer === null) return null;
+  const pack = checkPack(answer);
+  if (pack === null) throw new Error('import_pack answered no pack record');
+  return { pack, alreadyImported: isPlainObject(answer) && answer.alreadyImported === true };
+}
+
+/** The answer of `rename_pack`: the pack with its new name; throws when it is not one. */
+export function checkRenamedPack(answer: unknown): Pack {
+  const pack = checkPack(answer);
+  if (pack === null) throw new Error('rename_pack answered no pack record');
+  return pack;
+}
+
+/** The answer of `remove_pack`: true; throws on anything else. */
+export function checkRemoved(answer: unknown): void {
+  if (answer !== true) throw new Error('remove_pack answered something other than true');
 }

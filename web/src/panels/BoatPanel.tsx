@@ -4,14 +4,14 @@ import { entryFromMeasure, readBoatForm, type BoatFormEntries } from '../boat/re
 import { formatDecimal } from '../routes/routeDistance';
 import { ClosingNote } from './ClosingNote';
 import type { BoatProfile } from '../library/libraryDocument';
-import { useWorkspace } from '../workspace/WorkspaceContext';
+import { useLibrary, useWorkspace } from '../workspace/WorkspaceContext';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, DriveIcon, BoatIcon } from '../icons';
 
 function entriesFrom(boat: BoatProfile): BoatFormEntries {
   return {
     name: boat.name,
-    speed: String(boat.speed),
+    speed: entryFromMeasure(boat.speed),
     beam: entryFromMeasure(boat.beamM),
     draught: entryFromMeasure(boat.draughtM),
     airDraft: entryFromMeasure(boat.airDraftM),
@@ -26,8 +26,9 @@ const MEASURE_FIELDS = [
 
 /** The boat profile form. Its entries start from the stored profile each time the panel opens. */
 export function BoatPanel() {
-  const { library, commitLibrary, notify: showNotice } = useWorkspace();
-  const [entries, setEntries] = useState<BoatFormEntries>(() => entriesFrom(library.boat));
+  const workspace = useWorkspace();
+  const boat = useLibrary((library) => library.boat);
+  const [entries, setEntries] = useState<BoatFormEntries>(() => entriesFrom(boat));
   const [error, setError] = useState<string | null>(null);
   const [saved, setSaved] = useState(false);
 
@@ -44,13 +45,12 @@ export function BoatPanel() {
       setError(reading.message);
       return;
     }
-    if (commitLibrary({ ...library, boat: { ...library.boat, ...reading.profile } })) {
+    if (workspace.library.commit({ kind: 'saveBoat', boat: reading.profile })) {
       setSaved(true);
-      showNotice('success', 'Båtprofilen er lagret lokalt.');
+      workspace.notify('success', 'Båtprofilen er lagret lokalt.');
     }
   }
 
-  const boat = library.boat;
   return (
     <div className="panel-content boat-panel">
       <PanelHeading kicker="Klar til neste avgang" title="Min båt">

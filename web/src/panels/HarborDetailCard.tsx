@@ -1,18 +1,18 @@
 import { formatCoordinate } from '../harbors/formatCoordinate';
-import type { HarbourPlace } from '../harbors/harbourPlace';
+import type { HarborPlace } from '../harbors/harborPlace';
 import { formatUpdatedDate, kindLabel, serviceScopeText } from '../harbors/placeTexts';
 import { AnchorIcon, CheckIcon, CloseIcon, StarIcon } from '../icons';
 
 const SERVICES_SHOWN = 6;
 
 export interface HarborDetailCardProps {
-  readonly place: HarbourPlace;
+  readonly place: HarborPlace;
   readonly favorite: boolean;
   readonly onClose: () => void;
   readonly onToggleFavorite: () => void;
 }
 
-/** The opened place: its access note, services, favourite toggle, coordinates and source. */
+/** The opened place: its access note, services, favorite toggle, coordinates and source. */
 export function HarborDetailCard({ place, favorite, onClose, onToggleFavorite }: HarborDetailCardProps) {
   const updated = formatUpdatedDate(place.sourceUpdatedAt);
   return (

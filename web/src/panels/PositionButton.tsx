@@ -1,13 +1,12 @@
 import { LocateIcon } from '../icons';
-import { usePositionFix } from '../position/usePositionFix';
-import { useWorkspace } from '../workspace/WorkspaceContext';
+import { usePosition, useWorkspace } from '../workspace/WorkspaceContext';
 
 /** The top bar's device-position button: one measurement on request; the map draws the fix. */
 export function PositionButton() {
-  const { locating } = useWorkspace();
-  const locate = usePositionFix();
+  const { position } = useWorkspace();
+  const locating = usePosition((state) => state.locating);
   return (
-    <button type="button" className="secondary-button" disabled={locating} onClick={locate}>
+    <button type="button" className="secondary-button" disabled={locating} onClick={() => position.locate()}>
       <LocateIcon />
       {locating ? 'Henter posisjon…' : 'Enhetens posisjon'}
     </button>

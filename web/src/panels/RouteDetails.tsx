@@ -1,4 +1,5 @@
-import { formatDecimal, formatTravelTime, routeDistanceNm } from '../routes/routeDistance';
+import { formatDecimal, formatTravelTime } from '../routes/routeDistance';
+import { routeLengthNm } from './routeFigures';
 import type { StoredRoute } from '../library/libraryDocument';
 import { NavigationIcon } from '../icons';
 
@@ -8,12 +9,9 @@ export interface RouteDetailsProps {
 }
 
 function figures(route: StoredRoute, speedKnots: number): { distance: string; time: string } {
-  try {
-    const distance = routeDistanceNm(route.points);
-    return { distance: formatDecimal(distance), time: formatTravelTime(distance, speedKnots) };
-  } catch {
-    return { distance: '—', time: '—' };
-  }
+  const distance = routeLengthNm(route.points);
+  if (distance === null) return { distance: '—', time: '—' };
+  return { distance: formatDecimal(distance), time: formatTravelTime(distance, speedKnots) };
 }
 
 /** Length and time estimate of the shown route. */

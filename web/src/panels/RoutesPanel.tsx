@@ -1,73 +1,51 @@
 import './panels.css';
 import { useRef, type ChangeEvent } from 'react';
 import { exportRoute, GPX_EXPORT_MESSAGES } from '../gpx/exportRoute';
-import { importedNotice, importFailureText, importGpxFile } from '../gpx/importGpxFile';
+import { UploadIcon } from '../icons';
 import { isBusy } from '../launcherStatus';
 import type { StoredRoute } from '../library/libraryDocument';
-import { useWorkspace } from '../workspace/WorkspaceContext';
+import { useLauncherStatus, useLibrary, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
-import { ListLine } from './ListLine';
 import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
+import { ListLine } from './ListLine';
 import { PanelHeading } from './PanelHeading';
-import { UploadIcon } from '../icons';
 import { RouteCard } from './RouteCard';
 import { RouteDetails } from './RouteDetails';
 
 /** Stored routes, the route handed over from the online chart, and GPX import and export. */
 export function RoutesPanel() {
   const workspace = useWorkspace();
-  const { library, handoffRoute, shownRoute, selectedRouteId, routePendingDeletion: pendingDeletionId, notify: showNotice } = workspace;
+  const { select, notify } = workspace;
+  const routes = useLibrary((library) => library.routes);
+  const speedKnots = useLibrary((library) => library.boat.speed);
+  const selectedRouteId = useSelection((selection) => selection.routeId);
+  const pendingDeletionId = useSelection((selection) => selection.routePendingDeletion);
+  const handoffRoute = useSnapshot((held) => held.handoffRoute);
+  const shownRoute = useShownRoute();
+  const busy = isBusy(useLauncherStatus());
   const fileInput = useRef<HTMLInputElement>(null);
-  const importing = useRef(false);
-  // An import reads the file before it commits; by then the library may have changed.
-  const latestLibrary = useRef(library);
-  latestLibrary.current = library;
 
-  const routes = library.routes;
-  const shownAsHandoff = shownRoute?.isHandoff === true;
-
-  /** Shows a stored route (null: none, so the handoff route shows) in place of any opened harbour. */
-  function selectRoute(routeId: string | null) {
-    workspace.setSelectedRouteId(routeId);
-    workspace.setSelectedHarbour(null);
-  }
-
-  async function onFileChosen(event: ChangeEvent<HTMLInputElement>) {
+  function onFileChosen(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;
     const file = input.files?.[0];
-    if (file === undefined || importing.current) return;
-    importing.current = true;
-    try {
-      const imported = await importGpxFile(file, latestLibrary.current.routes.length, Date.now());
-      const current = latestLibrary.current;
-      if (workspace.commitLibrary({ ...current, routes: [...imported.routes, ...current.routes] })) {
-        selectRoute(imported.routes[0]!.id);
-        workspace.selectTab('routes');
-        showNotice('success', importedNotice(imported));
-      }
-    } catch (failure) {
-      showNotice('error', importFailureText(failure));
-    } finally {
-      importing.current = false;
-      input.value = '';
-    }
+    // Emptied at once, so that the same file can be chosen again.
+    input.value = '';
+    if (file !== undefined) void workspace.routeImport.importFile(file);
   }
 
   async function onExport(route: StoredRoute) {
     try {
-      if ((await exportRoute(route)) === 'saved') showNotice('success', GPX_EXPORT_MESSAGES.saved);
+      if ((await exportRoute(route)) === 'saved') notify('success', GPX_EXPORT_MESSAGES.saved);
     } catch {
-      showNotice('error', GPX_EXPORT_MESSAGES.failed);
+      notify('error', GPX_EXPORT_MESSAGES.failed);
     }
   }
 
   function onRemove(route: StoredRoute) {
-    const current = latestLibrary.current;
-    if (!workspace.commitLibrary({ ...current, routes: current.routes.filter((stored) => stored.id !== route.id) })) return;
-    if (selectedRouteId === route.id) workspace.setSelectedRouteId(null);
-    workspace.setRoutePendingDeletion(null);
-    showNotice('success', 'Ruten er fjernet fra denne PC-en.');
+    if (!workspace.library.commit({ kind: 'removeRoute', routeId: route.id })) return;
+    select({ kind: 'routeRemoved', routeId: route.id });
+    notify('success', 'Ruten er fjernet fra denne PC-en.');
   }
 
   return (
@@ -75,14 +53,14 @@ export function RoutesPanel() {
       <PanelHeading kicker="Klar for neste tur" title="Mine ruter">
         Dine lokale ruter{handoffRoute !== null && ' og sist åpnete rute fra sjøkartet'}. Tilgjengelige også uten nett.
       </PanelHeading>
-      <input ref={fileInput} type="file" accept=".gpx,application/gpx+xml" aria-label="Velg GPX-fil" hidden
-        onChange={(event) => void onFileChosen(event)} />
+      <input ref={fileInput} type="file" accept=".gpx,application/gpx+xml" aria-label="Velg GPX-fil" hidden onChange={onFileChosen} />
 
       {handoffRoute !== null && (
-        <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownAsHandoff} onShow={() => selectRoute(null)} />
+        <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownRoute?.isHandoff === true}
+          onShow={() => select({ kind: 'showRoute', routeId: null })} />
       )}
 
-      {routes.length === 0 && handoffRoute === null && <EmptyRoutes busy={isBusy(workspace.launcherStatus)} onOpenOnline={workspace.returnOnline} />}
+      {routes.length === 0 && handoffRoute === null && <EmptyRoutes busy={busy} onOpenOnline={() => workspace.launcher.returnOnline()} />}
 
       {routes.length > 0 && (
         <section className="route-list" aria-label="Lagrede ruter">
@@ -94,10 +72,10 @@ export function RoutesPanel() {
                 route={route}
                 selected={route.id === selectedRouteId}
                 confirmingDeletion={route.id === pendingDeletionId}
-                onSelect={() => selectRoute(route.id)}
+                onSelect={() => select({ kind: 'showRoute', routeId: route.id })}
                 onExport={() => void onExport(route)}
-                onToggleDeletion={() => workspace.setRoutePendingDeletion(route.id === pendingDeletionId ? null : route.id)}
-                onKeep={() => workspace.setRoutePendingDeletion(null)}
+                onToggleDeletion={() => select({ kind: 'confirmDeletion', routeId: route.id === pendingDeletionId ? null : route.id })}
+                onKeep={() => select({ kind: 'confirmDeletion', routeId: null })}
                 onRemove={() => onRemove(route)}
               />
             ))}
@@ -105,7 +83,7 @@ export function RoutesPanel() {
         </section>
       )}
 
-      {shownRoute !== null && <RouteDetails route={shownRoute.route} speedKnots={library.boat.speed} />}
+      {shownRoute !== null && <RouteDetails route={shownRoute.route} speedKnots={speedKnots} />}
 
       <details className="more-options">
         <summary>Flere valg</summary>

@@ -2,7 +2,7 @@
 // no side panel.
 
 import type { ComponentType } from 'react';
-import type { WorkspaceTab } from '../workspace/WorkspaceContext';
+import type { WorkspaceTab } from '../workspace/selection';
 import { BoatPanel } from './BoatPanel';
 import { HarborsPanel } from './HarborsPanel';
 import { PacksPanel } from './PacksPanel';

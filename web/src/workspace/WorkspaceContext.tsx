@@ -1,79 +1,76 @@
-// What the panels of the workspace read and change: one context provided by the workspace frame.
-// Panels take it with `useWorkspace()` instead of props, so a panel can be replaced on its own.
+// The workspace's stores for the components under the frame. The context value never changes;
+// components subscribe to the parts they show through the hooks below.
 
-import { createContext, useContext } from 'react';
-import type { HarbourPlace } from '../harbors/harbourPlace';
+import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'react';
 import type { LauncherStatus } from '../launcherStatus';
-import type { LibraryDocument, StoredRoute } from '../library/libraryDocument';
-import type { Notify } from '../notice/notice';
-import type { OfflineSnapshot } from '../offlineSnapshot';
-import type { Pack } from '../packs/pack';
-import type { PositionFix } from '../position/positionFix';
-import type { ShownRoute } from '../routes/shownRoute';
+import type { LibraryDocument } from '../library/libraryDocument';
+import type { Notice } from '../notice/notice';
+import { shownRouteOf, type ShownRoute } from '../routes/shownRoute';
+import type { Workspace } from './createWorkspace';
+import type { PositionState } from './devicePosition';
+import type { HeldSnapshot } from './launcherSync';
+import type { PackListState } from './packList';
+import type { Selection } from './selection';
+import { useStore } from './store';
 
-export type WorkspaceTab = 'map' | 'packs' | 'routes' | 'harbors' | 'boat';
+const WorkspaceContext = createContext<Workspace | null>(null);
 
-export interface WorkspaceApi {
-  /** Inside the program's webview (native commands available), else a plain browser. */
-  readonly insideHost: boolean;
-
-  readonly library: LibraryDocument;
-  /**
-   * The only way to change the library: writes the whole new document. True when it was written
-   * (the page's library is then the cleaned new document); false when not, in which case the
-   * storage notice is shown and the library stays as it was.
-   */
-  readonly commitLibrary: (next: LibraryDocument) => boolean;
-
-  readonly notify: Notify;
-
-  readonly activeTab: WorkspaceTab;
-  /** Selects a tab, opens the side panel on narrow layouts and closes any route delete confirmation. */
-  readonly selectTab: (tab: WorkspaceTab) => void;
-
-  readonly launcherStatus: LauncherStatus;
-  /** The online button's action: back to the online chart (a new tab in a plain browser). */
-  readonly returnOnline: () => void;
-
-  readonly snapshot: OfflineSnapshot | null;
-  /** The snapshot's route as a workspace route, while the snapshot holds one. */
-  readonly handoffRoute: StoredRoute | null;
-  readonly shownRoute: ShownRoute | null;
-  readonly selectedRouteId: string | null;
-  readonly setSelectedRouteId: (id: string | null) => void;
-  readonly routePendingDeletion: string | null;
-  readonly setRoutePendingDeletion: (id: string | null) => void;
-
-  readonly harbourPlaces: readonly HarbourPlace[];
-  readonly selectedHarbour: HarbourPlace | null;
-  readonly setSelectedHarbour: (place: HarbourPlace | null) => void;
-  readonly searchText: string;
-  readonly setSearchText: (text: string) => void;
-  readonly favoritesOnly: boolean;
-  readonly setFavoritesOnly: (on: boolean) => void;
-
-  readonly packs: readonly Pack[];
-  readonly selectedPackId: string | null;
-  readonly selectPack: (id: string | null) => void;
-  /** `list_packs` again; keeps the selection when its pack is still listed, else selects the first. */
-  readonly refreshPacks: () => Promise<void>;
-  readonly importing: boolean;
-  readonly setImporting: (importing: boolean) => void;
-
-  readonly positionFix: PositionFix | null;
-  readonly setPositionFix: (fix: PositionFix | null) => void;
-  readonly locating: boolean;
-  readonly setLocating: (locating: boolean) => void;
-
-  readonly aboutOpen: boolean;
-  readonly openAbout: () => void;
-  readonly closeAbout: () => void;
+/** Provides `workspace` and runs it while mounted: start-up, and asking again when the window comes back. */
+export function WorkspaceProvider({ workspace, children }: { workspace: Workspace; children: ReactNode }) {
+  useEffect(() => {
+    workspace.start();
+    const onVisibility = () => {
+      if (document.visibilityState !== 'hidden') workspace.comeBack();
+    };
+    window.addEventListener('focus', workspace.comeBack);
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => {
+      window.removeEventListener('focus', workspace.comeBack);
+      document.removeEventListener('visibilitychange', onVisibility);
+      workspace.stop();
+    };
+  }, [workspace]);
+  return <WorkspaceContext.Provider value={workspace}>{children}</WorkspaceContext.Provider>;
 }
 
-export const WorkspaceContext = createContext<WorkspaceApi | null>(null);
+export function useWorkspace(): Workspace {
+  const workspace = useContext(WorkspaceContext);
+  if (workspace === null) throw new Error('useWorkspace() is used outside the workspace provider.');
+  return workspace;
+}
 
-export function useWorkspace(): WorkspaceApi {
-  const api = useContext(WorkspaceContext);
-  if (api === null) throw new Error('useWorkspace() is used outside the workspace frame.');
-  return api;
+export function useLibrary<S>(select: (library: LibraryDocument) => S): S {
+  return useStore(useWorkspace().library, select);
+}
+
+export function useSelection<S>(select: (selection: Selection) => S): S {
+  return useStore(useWorkspace().selection, select);
+}
+
+export function useNotice(): Notice | null {
+  return useStore(useWorkspace().notice, (notice) => notice);
+}
+
+export function useLauncherStatus(): LauncherStatus {
+  return useStore(useWorkspace().launcher.status, (status) => status);
+}
+
+export function useSnapshot<S>(select: (held: HeldSnapshot) => S): S {
+  return useStore(useWorkspace().launcher.snapshot, select);
+}
+
+export function usePacks<S>(select: (state: PackListState) => S): S {
+  return useStore(useWorkspace().packs.store, select);
+}
+
+export function usePosition<S>(select: (state: PositionState) => S): S {
+  return useStore(useWorkspace().position.store, select);
+}
+
+/** The selected stored route, else the handoff route, else none. */
+export function useShownRoute(): ShownRoute | null {
+  const routes = useLibrary((library) => library.routes);
+  const routeId = useSelection((selection) => selection.routeId);
+  const handoffRoute = useSnapshot((held) => held.handoffRoute);
+  return useMemo(() => shownRouteOf(routes, routeId, handoffRoute), [routes, routeId, handoffRoute]);
 }

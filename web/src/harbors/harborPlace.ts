@@ -1,7 +1,7 @@
-// The harbour dataset the page carries (OpenStreetMap places with their services), as the map and
+// The harbor dataset the page carries (OpenStreetMap places with their services), as the map and
 // the catalogue use it.
 
-export interface HarbourService {
+export interface HarborService {
   readonly type: string;
   readonly label: string;
   readonly scope: 'onsite' | 'nearby';
@@ -9,7 +9,7 @@ export interface HarbourService {
   readonly sourceUrl: string;
 }
 
-export interface HarbourPlace {
+export interface HarborPlace {
   readonly id: string;
   readonly name: string;
   readonly lat: number;
@@ -18,15 +18,15 @@ export interface HarbourPlace {
   readonly access: string;
   readonly accessNote: string;
   readonly municipality: string | null;
-  readonly services: readonly HarbourService[];
+  readonly services: readonly HarborService[];
   readonly website: string | null;
   readonly source: string;
   readonly sourceUrl: string;
   readonly sourceUpdatedAt: string;
 }
 
-export interface HarbourDataset {
-  readonly places: readonly HarbourPlace[];
+export interface HarborDataset {
+  readonly places: readonly HarborPlace[];
   readonly datasetDate: string;
   readonly generatedAt: string;
   readonly source: string;

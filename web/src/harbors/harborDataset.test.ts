@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { HARBOUR_DATASET } from './harbourDataset';
+import { HARBOR_DATASET } from './harborDataset';
 
 // The page trusts its own copy, so the copy itself is checked here against the format.
-describe('the carried harbour dataset', () => {
+describe('the carried harbor dataset', () => {
   it('holds places in id text order with every field, and says what it covers', () => {
-    const { places, coverageNote } = HARBOUR_DATASET;
+    const { places, coverageNote } = HARBOR_DATASET;
     expect(places.length).toBeGreaterThan(0);
     expect(coverageNote.trim()).not.toBe('');
     const ids = places.map((place) => place.id);

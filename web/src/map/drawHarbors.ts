@@ -1,27 +1,27 @@
 import L from 'leaflet';
-import type { HarbourPlace } from '../harbors/harbourPlace';
+import type { HarborPlace } from '../harbors/harborPlace';
 
-export const HARBOURS_MIN_ZOOM = 8;
-export const MAX_HARBOUR_MARKERS = 90;
+export const HARBORS_MIN_ZOOM = 8;
+export const MAX_HARBOR_MARKERS = 90;
 
 /**
- * Draws the harbours inside the visible area (in dataset order, at most 90) from zoom 8 on,
+ * Draws the harbors inside the visible area (in dataset order, at most 90) from zoom 8 on,
  * replacing what the group held.
  */
-export function drawHarbours(
+export function drawHarbors(
   map: L.Map,
   group: L.LayerGroup,
-  places: readonly HarbourPlace[],
+  places: readonly HarborPlace[],
   shown: boolean,
   selectedId: string | null,
-  onOpen: (place: HarbourPlace) => void,
+  onOpen: (place: HarborPlace) => void,
 ): void {
   group.clearLayers();
-  if (!shown || map.getZoom() < HARBOURS_MIN_ZOOM) return;
+  if (!shown || map.getZoom() < HARBORS_MIN_ZOOM) return;
   const view = map.getBounds();
   let drawn = 0;
   for (const place of places) {
-    if (drawn === MAX_HARBOUR_MARKERS) break;
+    if (drawn === MAX_HARBOR_MARKERS) break;
     if (!view.contains([place.lat, place.lng])) continue;
     drawn += 1;
     const name = document.createElement('span');

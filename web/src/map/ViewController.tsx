@@ -1,0 +1,70 @@
+import L from 'leaflet';
+import { useEffect } from 'react';
+import type { HarborPlace } from '../harbors/harborPlace';
+import type { RoutePoint } from '../library/libraryDocument';
+import type { Viewport } from '../offlineSnapshot';
+import type { Pack } from '../packs/pack';
+import type { PositionFix } from '../position/positionFix';
+import { MAP_MIN_ZOOM, showPackArea } from './chartPackLayer';
+import { routeBounds } from './drawRoute';
+import { useLeafletMap } from './MapContext';
+
+export const DETAIL_ZOOM = 15;
+const HARBOR_ZOOM = 12;
+const PACK_FIT_MARGIN = L.point(120, 120);
+
+export interface ViewControllerProps {
+  readonly pack: Pack | null;
+  /** Changes only when another pack (or none) is selected, not when the list is fetched again. */
+  readonly packKey: string | null;
+  readonly routeId: string | null;
+  readonly routePoints: readonly RoutePoint[] | null;
+  readonly viewport: Viewport | null;
+  readonly harbor: HarborPlace | null;
+  readonly harborOpenings: number;
+  readonly fix: PositionFix | null;
+}
+
+/**
+ * Moves the view on changes from outside the map. The effects run in this order, so when one
+ * change of the workspace brings several, the last of them decides the view: pack selection,
+ * route fit, snapshot viewport, opened harbor, position fix. Each runs only when its own input
+ * changes: storing the library again leaves the shown route's points as they were, and the view
+ * stays where the user put it.
+ */
+export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
+  const map = useLeafletMap();
+
+  // The map zooms out as far as the pack goes, so that a pack of the lowest zooms can be seen.
+  // First, so that the selection's view below may use it.
+  const packMinZoom = pack?.minZoom ?? null;
+  useEffect(() => {
+    map.setMinZoom(packMinZoom === null ? MAP_MIN_ZOOM : Math.min(MAP_MIN_ZOOM, packMinZoom));
+  }, [map, packMinZoom]);
+
+  useEffect(() => {
+    if (pack === null) return;
+    showPackArea(map, pack, PACK_FIT_MARGIN);
+    // Only a new selection moves the view; the pack's record is read as it is then.
+  }, [map, packKey]);
+
+  useEffect(() => {
+    if (routePoints === null || routePoints.length === 0) return;
+    map.fitBounds(routeBounds(routePoints), { padding: [48, 48], maxZoom: DETAIL_ZOOM, animate: false });
+  }, [map, routeId, routePoints, packKey]);
+
+  useEffect(() => {
+    if (viewport !== null) map.setView([viewport.lat, viewport.lng], viewport.zoom, { animate: false });
+  }, [map, viewport]);
+
+  useEffect(() => {
+    if (harbor !== null) map.setView([harbor.lat, harbor.lng], Math.max(HARBOR_ZOOM, map.getZoom()), { animate: false });
+    // Every opening counts, so a harbor opened again after panning away is centred again.
+  }, [map, harborOpenings]);
+
+  useEffect(() => {
+    if (fix !== null) map.setView([fix.lat, fix.lng], DETAIL_ZOOM, { animate: false });
+  }, [map, fix]);
+
+  return null;
+}

@@ -1,0 +1,97 @@
+// The state of one workspace page, split by what changes together: the library, the notice, the
+// selection, the launcher status with the snapshot, the pack list and the device position. Each
+// part is its own store; components read only the parts they show.
+
+import { isDesktopHost } from '../desktop';
+import { HARBOR_PLACES } from '../harbors/harborDataset';
+import type { HarborPlace } from '../harbors/harborPlace';
+import { loadLibrary, pageStorage } from '../library/libraryStorage';
+import type { Notice, NoticeAction, NoticeKind } from '../notice/notice';
+import { saveDownload } from '../saveDownload';
+import { DevicePosition } from './devicePosition';
+import { LauncherSync } from './launcherSync';
+import { LibraryStore } from './libraryStore';
+import { PackList } from './packList';
+import { RouteImport } from './routeImport';
+import { INITIAL_SELECTION, selectionReducer, type Selection, type SelectionAction } from './selection';
+import { Store } from './store';
+
+export const UNREADABLE_COPY_LABEL = 'Lagre kopi som fil';
+const UNREADABLE_COPY_NAME = 'skarvel-lokal-lagring-kopi.json';
+
+export interface WorkspaceOptions {
+  /** Local storage, or null where the page has none; the page's own storage by default. */
+  readonly storage?: Storage | null;
+  readonly harborPlaces?: readonly HarborPlace[];
+}
+
+export interface Workspace {
+  /** Inside the program's webview (native commands available), else a plain browser. */
+  readonly insideHost: boolean;
+  readonly harborPlaces: readonly HarborPlace[];
+  readonly notice: Store<Notice | null>;
+  readonly notify: (kind: NoticeKind, text: string, action?: NoticeAction) => void;
+  readonly library: LibraryStore;
+  readonly selection: Store<Selection>;
+  readonly select: (action: SelectionAction) => void;
+  readonly launcher: LauncherSync;
+  readonly packs: PackList;
+  readonly position: DevicePosition;
+  readonly routeImport: RouteImport;
+  /** Start-up: the pack list, then the first snapshot pass; the status poll inside the program. */
+  readonly start: () => void;
+  /** The window came back (focus, visibility): status and snapshot are asked again. */
+  readonly comeBack: () => void;
+  readonly stop: () => void;
+}
+
+export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
+  const insideHost = isDesktopHost();
+  const storage = options.storage === undefined ? pageStorage() : options.storage;
+  const notice = new Store<Notice | null>(null);
+  const notify = (kind: NoticeKind, text: string, action?: NoticeAction) =>
+    notice.set(action === undefined ? { kind, text } : { kind, text, action });
+  const selection = new Store<Selection>(INITIAL_SELECTION);
+  const select = (action: SelectionAction) => selection.update((current) => selectionReducer(current, action));
+
+  const loaded = loadLibrary(storage);
+  const library = new LibraryStore(loaded, storage, notify);
+  if (loaded.errorText !== null) {
+    const unreadable = loaded.unreadableText;
+    notify(
+      'error',
+      loaded.errorText,
+      unreadable === null
+        ? undefined
+        : { label: UNREADABLE_COPY_LABEL, run: () => saveDownload(UNREADABLE_COPY_NAME, unreadable, 'application/json') },
+    );
+  }
+
+  const launcher = new LauncherSync(insideHost);
+  const packs = new PackList(insideHost, notify, select);
+  const position = new DevicePosition(notify);
+  return {
+    insideHost,
+    harborPlaces: options.harborPlaces ?? HARBOR_PLACES,
+    notice,
+    notify,
+    library,
+    selection,
+    select,
+    launcher,
+    packs,
+    position,
+    routeImport: new RouteImport(library, notify, select),
+    start() {
+      packs.start();
+      position.start();
+      launcher.start(packs.refresh());
+    },
+    comeBack: () => launcher.comeBack(),
+    stop() {
+      launcher.stop();
+      packs.stop();
+      position.stop();
+    },
+  };
+}
