@@ -56,6 +56,7 @@ describe("routes panel", () => {
     const trackPointsOne = fixturePoints.slice(0, FIRST_TRACK_POINTS);
     const distance = distanceNm(trackPointsOne);
     await panel.getByText("2 lagrede ruter").waitFor();
+    await panel.getByRole("button", { name: /^2025-07-12 11:52:30 .* · 10 punkter$/ }).waitFor();
     await panel.getByRole("button", { name: `${ROUTE_NAME} ${distance} nm · ${FIRST_TRACK_POINTS} punkter` }).waitFor();
     const details = panel.locator(".route-details");
     assert.equal(await details.getByRole("heading").innerText(), ROUTE_NAME);
