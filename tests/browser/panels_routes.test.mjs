@@ -129,4 +129,64 @@ describe("routes panel", () => {
     await page.waitForFunction(() => window.__calls.filter((call) => call.command === "save_gpx").length === 2);
     assert.equal(await page.locator(".notice").count(), 0);
   });
+
+  it("keeps a favorite saved on another tab while a slow GPX file was read", async () => {
+    // The file's bytes arrive only when the test says so.
+    const initScript = () => {
+      const read = Blob.prototype.arrayBuffer;
+      Blob.prototype.arrayBuffer = function () {
+        return new Promise((resolve) => {
+          window.__releaseRead = () => resolve(read.call(this));
+        });
+      };
+    };
+    const page = await openWorkspace(browser, { initScript });
+    await selectTab(page, "Mine ruter");
+    await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
+    await page.waitForFunction(() => typeof window.__releaseRead === "function");
+
+    await selectTab(page, "Havner");
+    const harbors = page.getByRole("complementary", { name: "Havnekatalog" });
+    await harbors.locator(".harbor-list button").first().click();
+    await harbors.getByRole("button", { name: "Lagre som favoritt" }).click();
+    await harbors.getByRole("button", { name: "Lagret som favoritt" }).waitFor();
+
+    await page.evaluate(() => window.__releaseRead());
+    await page.locator(".notice").getByText("GPX-ruten er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1")));
+    assert.equal(stored.routes.length, 1);
+    assert.equal(stored.favorites.length, 1);
+    await selectTab(page, "Havner");
+    await page.getByRole("button", { name: "Favoritter 1" }).waitFor();
+    assert.deepEqual(page.pageErrors, []);
+  });
+
+  it("names a route from a file of a letter and 60 emoji without splitting one, and exports it", async () => {
+    const boat = "\u{1F6A4}";
+    // The program refuses text that is not well-formed Unicode, as its GPX check does.
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return []; },
+      save_gpx(args) {
+        if (!args.name.isWellFormed() || !args.content.isWellFormed()) throw "GPX-filen er ikke gyldig UTF-8.";
+        return true;
+      },
+    }`;
+    const page = await openWorkspace(browser, { host });
+    await selectTab(page, "Mine ruter");
+    await page.getByLabel("Velg GPX-fil").setInputFiles({
+      name: `x${boat.repeat(60)}.gpx`, mimeType: "application/gpx+xml", buffer: Buffer.from(manyPoints(3)),
+    });
+    const name = `x${boat.repeat(39)}`;
+    const card = page.locator(".route-card", { hasText: name });
+    await card.waitFor();
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1")));
+    assert.equal(stored.routes[0].name, name);
+
+    await card.getByText("Flere valg").click();
+    await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
+    await page.locator(".notice").getByText("GPX-filen er eksportert til stedet du valgte.").waitFor();
+    const saves = await page.evaluate(() => window.__calls.filter((call) => call.command === "save_gpx"));
+    assert.ok(saves[0].args.content.includes(`<name>${name}</name>`));
+  });
 });

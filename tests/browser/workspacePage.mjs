@@ -66,8 +66,11 @@ export class WorkspaceBrowser {
     return browser;
   }
 
-  /** A new page at 1280×860 (or `viewport`), with the stand-in host when `host` is given. */
-  async open({ host, viewport = { width: 1280, height: 860 }, storage, reducedMotion = "reduce", fakeClock = false } = {}) {
+  /**
+   * A new page at 1280×860 (or `viewport`), with the stand-in host when `host` is given, and
+   * `initScript` (a function) run before the page's own scripts.
+   */
+  async open({ host, viewport = { width: 1280, height: 860 }, storage, reducedMotion = "reduce", fakeClock = false, initScript } = {}) {
     const context = await this.chromium.newContext({ viewport, reducedMotion, locale: "nb-NO" });
     if (fakeClock) await context.clock.install();
     if (storage !== undefined) {
@@ -82,6 +85,7 @@ export class WorkspaceBrowser {
       );
     }
     if (host !== undefined) await context.addInitScript(hostScript(host));
+    if (initScript !== undefined) await context.addInitScript(initScript);
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error));

@@ -1,6 +1,7 @@
 // The workspace frame: notice, about dialog and its focus rules, tabs and side panel, the two
 // layouts, and the accessibility scan.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, afterEach, before, describe, it } from "node:test";
 import { requireFromWebPackages } from "./chromium.mjs";
 import { WorkspaceBrowser } from "./workspacePage.mjs";
@@ -21,6 +22,27 @@ function box(page, selector) {
 }
 
 describe("notice", () => {
+  it("keeps stored text that does not parse past the first change, and saves a copy of it as a file", async () => {
+    const unreadable = '{"version":1,"routes":[{"id":"tur","name":"Tur til Hvaler"';
+    const page = await browser.open({ storage: unreadable });
+    const notice = page.locator(".notice");
+    await notice.getByText(LOAD_FAILED).waitFor();
+    const [download] = await Promise.all([
+      page.waitForEvent("download"),
+      notice.getByRole("button", { name: "Lagre kopi som fil" }).click(),
+    ]);
+    assert.equal(readFileSync(await download.path(), "utf8"), unreadable);
+
+    await page.getByRole("navigation", { name: "Arbeidsområde" }).getByRole("button", { name: "Havner" }).click();
+    await page.locator(".harbor-list button").first().click();
+    await page.getByRole("button", { name: "Lagre som favoritt" }).click();
+    await page.getByRole("button", { name: "Lagret som favoritt" }).waitFor();
+    const stored = await page.evaluate(() => ({ ...localStorage }));
+    assert.equal(JSON.parse(stored["skarvel.desktop.library.v1"]).favorites.length, 1);
+    const kept = Object.entries(stored).filter(([key]) => key.startsWith("skarvel.desktop.library.v1.unreadable."));
+    assert.deepEqual(kept.map(([, text]) => text), [unreadable]);
+  });
+
   it("shows the load error as an alert until its close button is pressed, keeping the stored text", async () => {
     const page = await browser.open({ storage: "{" });
     const notice = page.locator(".notice");
@@ -44,6 +66,34 @@ describe("notice", () => {
 });
 
 describe("about dialog", () => {
+  it("closes on Escape after a press on its text and after the copy button was disabled, and keeps Tab inside", async () => {
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return []; },
+      startup_diagnostics() { return new Promise(() => {}); },
+    }`;
+    const page = await browser.open({ host });
+    const dialog = page.getByRole("dialog");
+    const insideDialog = () => page.evaluate(() => document.querySelector('[role="dialog"]').contains(document.activeElement));
+
+    await page.getByRole("button", { name: "Om Skarvel og hjelp" }).first().click();
+    await dialog.locator(".about-note").click();
+    await page.keyboard.press("Tab");
+    assert.equal(await insideDialog(), true);
+    await dialog.locator(".about-note").click();
+    await page.keyboard.press("Escape");
+    assert.equal(await dialog.count(), 0);
+
+    await page.getByRole("button", { name: "Om Skarvel og hjelp" }).first().click();
+    await dialog.getByRole("button", { name: /Kopier feilsøkingsinfo/ }).click();
+    await dialog.getByRole("button", { name: /Henter feilsøkingsinfo…/ }).waitFor();
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await insideDialog(), true);
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press("Escape");
+    assert.equal(await dialog.count(), 0);
+  });
+
   it("takes focus to its close button, traps Tab both ways, closes on Escape and gives focus back", async () => {
     const page = await browser.open();
     const opener = page.getByRole("button", { name: "Om Skarvel og hjelp" }).first();
@@ -102,6 +152,32 @@ describe("tabs and side panel", () => {
     await page.getByRole("button", { name: "Finn havn" }).click();
     await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
     assert.equal(await page.locator(".top-bar-subtitle").textContent(), "Lokal havnekatalog");
+  });
+
+  it("closes the side panel on Escape, unless a search field uses the key to empty itself", async () => {
+    const page = await browser.open();
+    const rail = page.getByRole("navigation", { name: "Arbeidsområde" });
+    await rail.getByRole("button", { name: "Havner" }).click();
+    const search = page.getByRole("searchbox", { name: "Søk i lokal havnekatalog" });
+    await search.fill("bodø");
+    await page.keyboard.press("Escape");
+    assert.equal(await search.inputValue(), "");
+    await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
+
+    await page.keyboard.press("Escape");
+    assert.equal(await page.locator(".side-panel").count(), 0);
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), "Havner");
+  });
+
+  it("opens each panel at its top, not where the previous one was scrolled to", async () => {
+    const page = await browser.open({ viewport: { width: 1280, height: 600 } });
+    const rail = page.getByRole("navigation", { name: "Arbeidsområde" });
+    await rail.getByRole("button", { name: "Min båt" }).click();
+    await page.locator(".side-panel-content").evaluate((content) => content.scrollTo(0, content.scrollHeight));
+    assert.ok((await page.locator(".side-panel-content").evaluate((content) => content.scrollTop)) > 0);
+    await rail.getByRole("button", { name: "Havner" }).click();
+    await page.getByRole("complementary", { name: "Havnekatalog" }).waitFor();
+    assert.equal(await page.locator(".side-panel-content").evaluate((content) => content.scrollTop), 0);
   });
 });
 

@@ -245,3 +245,50 @@ describe("chart-pack layer", () => {
     assert.ok(reads.every((read) => read.args.z >= 10), "every read at zoom 10 or more");
   });
 });
+
+describe("view after saving", () => {
+  const ROUTE = {
+    id: "tur-1",
+    name: "Tur til Bergen",
+    createdAt: 1,
+    points: [{ lat: 60.3, lng: 5.2 }, { lat: 60.4, lng: 5.3 }, { lat: 60.45, lng: 5.1 }],
+  };
+  const storage = JSON.stringify({ version: 1, routes: [ROUTE], favorites: [] });
+  // Where the map is: the map pane's offset and the zoom proxy's scale and offset.
+  const view = (page) =>
+    page.evaluate(() => [".leaflet-map-pane", ".leaflet-proxy"].map((selector) => document.querySelector(selector).style.transform).join(" "));
+  const rail = (page, label) => page.getByRole("navigation", { name: "Arbeidsområde" }).getByRole("button", { name: label });
+
+  it("stays where it is when a favorite is saved while a route is shown", async () => {
+    const page = await browser.open({ storage });
+    await rail(page, "Mine ruter").click();
+    await page.getByRole("button", { name: /Tur til Bergen/ }).click();
+    await rail(page, "Havner").click();
+    await page.locator(".harbor-list button").first().click();
+    await page.getByRole("button", { name: "Lagre som favoritt" }).waitFor();
+    const before = await view(page);
+
+    await page.getByRole("button", { name: "Lagre som favoritt" }).click();
+    await page.getByRole("button", { name: "Lagret som favoritt" }).waitFor();
+    await page.waitForTimeout(300);
+    assert.equal(await view(page), before);
+  });
+
+  it("stays where it is when the boat profile is saved while a route is shown", async () => {
+    const page = await browser.open({ storage });
+    await rail(page, "Mine ruter").click();
+    await page.getByRole("button", { name: /Tur til Bergen/ }).click();
+    await zoomAnimationEnded(page);
+    await page.getByRole("button", { name: "Zoom ut" }).click();
+    await page.waitForTimeout(350);
+    await zoomAnimationEnded(page);
+    await rail(page, "Min båt").click();
+    const before = await view(page);
+
+    await page.getByLabel("Båtnavn").fill("Skarv");
+    await page.getByRole("button", { name: "Lagre båtprofil" }).click();
+    await page.locator(".notice").getByText("Båtprofilen er lagret lokalt.").waitFor();
+    await page.waitForTimeout(300);
+    assert.equal(await view(page), before);
+  });
+});

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { EMPTY_LIBRARY, type LibraryDocument } from './libraryDocument';
+import { cleanLibrary, EMPTY_LIBRARY, type LibraryDocument } from './libraryDocument';
 import {
   LIBRARY_STORAGE_KEY,
   loadLibrary,
   keepUnreadable,
+  libraryText,
   LOAD_FAILED_TEXT,
   MAX_LIBRARY_TEXT_LENGTH,
   saveLibrary,
@@ -168,5 +169,18 @@ describe('keepUnreadable', () => {
     storage.failWrites = true;
     expect(keepUnreadable('{', 1, storage)).toBeNull();
     expect(keepUnreadable('{', 1, null)).toBeNull();
+  });
+});
+
+describe('libraryText', () => {
+  it('is the JSON text of the cleaned document, also after a route was saved before', () => {
+    const routes = [
+      { ...route, fromName: 'Start', toName: 'Mål', source: 'imported', points: [{ lat: 60, lng: 5, name: 'Bøye "A"' }, { lat: -0.5, lng: 1e-7 }] },
+      { ...route, id: 's' },
+    ];
+    const cleaned = cleanLibrary({ boat: { name: 'Skarv', speed: 5.5 }, routes, favorites: [{ id: 'f', name: 'Havn', lat: 59, lng: 10 }] });
+    expect(libraryText(cleaned)).toBe(JSON.stringify(cleaned));
+    const fewer = { ...cleaned, routes: cleaned.routes.slice(1), favorites: [] };
+    expect(libraryText(fewer)).toBe(JSON.stringify(fewer));
   });
 });

@@ -1,7 +1,7 @@
 // The library document in the page's local storage: one key, compact JSON, cleaned on every read
 // and write. Storage is passed in so that the rules can be exercised with storage that fails.
 
-import { cleanLibrary, EMPTY_LIBRARY, type LibraryDocument } from './libraryDocument';
+import { cleanLibrary, EMPTY_LIBRARY, type LibraryDocument, type StoredRoute } from './libraryDocument';
 
 export const LIBRARY_STORAGE_KEY = 'skarvel.desktop.library.v1';
 export const MAX_LIBRARY_TEXT_LENGTH = 4000000;
@@ -77,6 +77,26 @@ export function keepUnreadable(text: string, now: number, storage: Storage | nul
   }
 }
 
+// The JSON text of each stored route, made once: a route never changes in place, and most saves
+// (a favorite, the boat) leave every route as it was.
+const routeTexts = new WeakMap<StoredRoute, string>();
+
+function routeText(route: StoredRoute): string {
+  let text = routeTexts.get(route);
+  if (text === undefined) {
+    text = JSON.stringify(route);
+    routeTexts.set(route, text);
+  }
+  return text;
+}
+
+/** The stored text of a cleaned document: exactly `JSON.stringify(library)`, without serialising unchanged routes again. */
+export function libraryText(library: LibraryDocument): string {
+  const boat = JSON.stringify(library.boat);
+  const favorites = JSON.stringify(library.favorites);
+  return `{"version":${library.version},"boat":${boat},"routes":[${library.routes.map(routeText).join(',')}],"favorites":${favorites}}`;
+}
+
 /**
  * Cleans and writes the document. The page's library is clean already, so anything cleaning drops
  * comes from the change being saved: that change is refused rather than stored without a part.
@@ -86,7 +106,7 @@ export function saveLibrary(document: LibraryDocument, storage: Storage | null =
   if (cleaned.routes.length !== document.routes.length || cleaned.favorites.length !== document.favorites.length) {
     return { kind: 'dropped' };
   }
-  const text = JSON.stringify(cleaned);
+  const text = libraryText(cleaned);
   if (text.length > MAX_LIBRARY_TEXT_LENGTH || storage === null) return { kind: 'failed' };
   try {
     storage.setItem(LIBRARY_STORAGE_KEY, text);
