@@ -152,9 +152,9 @@ describe("routes panel", () => {
     await harbors.getByRole("button", { name: "Lagret som favoritt" }).waitFor();
 
     await page.evaluate(() => window.__releaseRead());
-    await page.locator(".notice").getByText("GPX-ruten er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    await page.locator(".notice").getByText("2 GPX-ruter er importert og lagret på denne PC-en.", { exact: false }).waitFor();
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1")));
-    assert.equal(stored.routes.length, 1);
+    assert.equal(stored.routes.length, 2, "the log's two tracks");
     assert.equal(stored.favorites.length, 1);
     await selectTab(page, "Havner");
     await page.getByRole("button", { name: "Favoritter 1" }).waitFor();
