@@ -1,8 +1,10 @@
 #include "mbtiles/copy_and_commit.h"
 
-#include "mbtiles/load_pack.h"
-#include "mbtiles/pack_json.h"
 #include "core/unique_fd.h"
+#include "mbtiles/catalogue_file.h"
+#include "mbtiles/file_attributes.h"
+#include "mbtiles/load_pack.h"
+#include "mbtiles/same_pack.h"
 #include "mbtiles/validate_pack.h"
 
 #include <fcntl.h>
@@ -19,7 +21,8 @@ namespace skarvel::pack {
 namespace {
 
 constexpr std::size_t copy_buffer_bytes = 1 << 20;
-constexpr std::size_t kernel_copy_bytes = 1 << 30;
+// Small enough that the progress of a large copy moves visibly.
+constexpr std::size_t kernel_copy_bytes = 64 << 20;
 constexpr std::string_view sqlite_header { "SQLite format 3\0", 16 };
 // One byte past the largest pack, so that a file that grew is noticed without reading it all.
 constexpr std::uint64_t max_bytes_after_header = max_pack_bytes - sqlite_header.size() + 1;
@@ -73,8 +76,12 @@ void mark_rollback_journal_mode(char* after_header)
 // answers nothing on a read or write error. The first block goes through memory so that its
 // journal-mode bytes can be marked; the rest is copied by the kernel where it can (no second
 // copy through user space), else through a bounded buffer.
-std::optional<std::uint64_t> copy_rest(int source, int target)
+std::optional<std::uint64_t> copy_rest(int source, int target, std::uint64_t expected_size, ImportProgress* progress)
 {
+    const auto report = [&](std::uint64_t copied) {
+        if (progress != nullptr)
+            progress->set(ImportStage::copying, sqlite_header.size() + copied, expected_size);
+    };
     const auto buffer = std::make_unique_for_overwrite<char[]>(copy_buffer_bytes);
     std::uint64_t copied = 0;
     bool kernel_copy = true;
@@ -86,6 +93,7 @@ std::optional<std::uint64_t> copy_rest(int source, int target)
                 static_cast<std::size_t>(std::min<std::uint64_t>(kernel_copy_bytes, left)), 0);
             if (moved > 0) {
                 copied += static_cast<std::uint64_t>(moved);
+                report(copied);
                 continue;
             }
             if (moved == 0)
@@ -106,6 +114,7 @@ std::optional<std::uint64_t> copy_rest(int source, int target)
         if (!write_fully(target, buffer.get(), static_cast<std::size_t>(got)))
             return std::nullopt;
         copied += static_cast<std::uint64_t>(got);
+        report(copied);
         if (static_cast<std::size_t>(got) < want)
             break;
     }
@@ -118,21 +127,39 @@ int create_exclusively(const std::filesystem::path& file)
     return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
-// Makes the renames inside `directory` durable.
-bool flush_directory(const std::filesystem::path& directory)
+bool unchanged_size(const std::filesystem::path& chosen, std::uint64_t expected_size)
 {
-    const UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.valid() && ::fsync(fd.get()) == 0;
+    const auto attributes = own_attributes(chosen);
+    return attributes && attributes->kind == FileKind::regular && attributes->size == expected_size;
 }
 
-Result<void> write_catalogue(const std::filesystem::path& pending_catalogue, const Pack& pack)
+// Drops the refused copy and lets `convert` write the pending pack anew from the chosen file,
+// then flushes it. Answers its size.
+Result<std::uint64_t> convert_into_pending(const std::filesystem::path& chosen, std::uint64_t expected_size,
+    const std::filesystem::path& pending_pack, ImportProgress& progress, const PackConverter& convert)
 {
-    const std::string json = pack_to_json(pack);
-    UniqueFd file(create_exclusively(pending_catalogue));
-    if (!file.valid() || !write_fully(file.get(), json.data(), json.size()) || ::fsync(file.get()) != 0
-        || !file.close())
-        return failure("Kunne ikke lagre kartinformasjonen.");
-    return {};
+    if (::unlink(pending_pack.c_str()) != 0)
+        return failure("Kunne ikke lagre kartpakken lokalt.");
+    if (!unchanged_size(chosen, expected_size))
+        return failure("Kartfilen ble endret under importen. Prøv igjen.");
+    progress.set(ImportStage::converting, 0, std::nullopt);
+    // Held from the creation on, so that the final flush reaches the file created here and
+    // reports every failed write since.
+    UniqueFd target(create_exclusively(pending_pack));
+    if (!target.valid())
+        return failure("Kunne ikke lagre kartpakken lokalt.");
+    if (auto converted = convert(chosen, pending_pack, progress); !converted)
+        return std::unexpected(converted.error());
+    if (!unchanged_size(chosen, expected_size))
+        return failure("Kartfilen ble endret under importen. Prøv igjen.");
+    if (::fsync(target.get()) != 0 || !target.close())
+        return failure("Kunne ikke fullføre lagringen av kartpakken.");
+    const auto written = own_attributes(pending_pack);
+    if (!written)
+        return failure("Kunne ikke fullføre lagringen av kartpakken.");
+    if (written->size > max_pack_bytes)
+        return failure("Kartpakken blir større enn 2 GB i formatet programmet leser, og kan ikke importeres.");
+    return written->size;
 }
 
 Result<void> move_into_place(const ImportPaths& paths)
@@ -148,7 +175,7 @@ Result<void> move_into_place(const ImportPaths& paths)
 }
 
 Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std::uint64_t expected_size,
-    const std::filesystem::path& pending_pack)
+    const std::filesystem::path& pending_pack, ImportProgress* progress)
 {
     // Non-blocking, so that a pipe put in the file's place cannot stall the import.
     const UniqueFd source(::open(chosen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -168,7 +195,7 @@ Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std
     if (!write_fully(target.get(), header.data(), header.size()))
         return failure("Kunne ikke lagre kartpakken lokalt. Kontroller ledig plass.");
 
-    const auto copied = copy_rest(source.get(), target.get());
+    const auto copied = copy_rest(source.get(), target.get(), expected_size, progress);
     if (!copied)
         return failure("Kartimporten ble avbrutt. Kontroller ledig plass.");
 
@@ -180,20 +207,33 @@ Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std
     return total;
 }
 
-Result<Pack> copy_and_commit(const std::filesystem::path& chosen, std::uint64_t expected_size, const std::string& id,
-    const ImportPaths& paths)
+Result<ImportedPack> copy_and_commit(const std::filesystem::path& chosen, std::uint64_t expected_size,
+    const std::string& id, const ImportPaths& paths, const LibraryState& library, const std::vector<Pack>& listed,
+    ImportProgress& progress, const PackConverter& convert)
 {
-    const auto copied = copy_into_pending(chosen, expected_size, paths.pending_pack);
-    if (!copied)
-        return std::unexpected(copied.error());
-    auto pack = validate_pack(paths.pending_pack, id, *copied);
+    auto size = copy_into_pending(chosen, expected_size, paths.pending_pack, &progress);
+    if (!size)
+        return std::unexpected(size.error());
+    if (auto same = find_same_pack(library, listed, paths.pending_pack, *size))
+        return ImportedPack { std::move(*same), true };
+    progress.set(ImportStage::checking, 0, std::nullopt);
+    auto pack = validate_pack(paths.pending_pack, id, *size);
+    if (!pack && convert) {
+        size = convert_into_pending(chosen, expected_size, paths.pending_pack, progress, convert);
+        if (!size)
+            return std::unexpected(size.error());
+        if (auto same = find_same_pack(library, listed, paths.pending_pack, *size))
+            return ImportedPack { std::move(*same), true };
+        progress.set(ImportStage::checking, 0, std::nullopt);
+        pack = validate_pack(paths.pending_pack, id, *size);
+    }
     if (!pack)
         return std::unexpected(pack.error());
-    if (auto written = write_catalogue(paths.pending_catalogue, *pack); !written)
+    if (auto written = write_pending_catalogue(paths.pending_catalogue, *pack); !written)
         return std::unexpected(written.error());
     if (auto moved = move_into_place(paths); !moved)
         return std::unexpected(moved.error());
-    return pack;
+    return ImportedPack { std::move(*pack), false };
 }
 
 }

@@ -1,11 +1,11 @@
 #include "mbtiles/import_file.h"
 
 #include "core/uuid.h"
-#include "mbtiles/copy_and_commit.h"
 #include "mbtiles/file_attributes.h"
 #include "mbtiles/import_paths.h"
 #include "mbtiles/list_library.h"
 #include "mbtiles/load_pack.h"
+#include "mbtiles/pack_json.h"
 #include "core/unicode_text.h"
 
 #include <string>
@@ -36,6 +36,20 @@ private:
     bool succeeded_ = false;
 };
 
+// Sets the library's progress back to idle however the import ends.
+class ProgressReset {
+public:
+    explicit ProgressReset(ImportProgress& progress)
+        : progress_(progress)
+    {
+    }
+    ProgressReset(const ProgressReset&) = delete;
+    ~ProgressReset() { progress_.clear(); }
+
+private:
+    ImportProgress& progress_;
+};
+
 }
 
 bool has_mbtiles_extension(const std::filesystem::path& chosen)
@@ -57,7 +71,15 @@ bool has_mbtiles_extension(const std::filesystem::path& chosen)
     return true;
 }
 
-Result<Pack> import_file(LibraryState& library, const std::filesystem::path& chosen)
+std::string imported_pack_json(const ImportedPack& imported)
+{
+    std::string json = pack_to_json(imported.pack);
+    if (imported.already_in_library)
+        json.insert(json.size() - 1, R"(,"alreadyImported":true)");
+    return json;
+}
+
+Result<ImportedPack> import_file(LibraryState& library, const std::filesystem::path& chosen, const PackConverter& convert)
 {
     const auto holder = library.import_lock().try_take();
     if (!holder)
@@ -84,10 +106,12 @@ Result<Pack> import_file(LibraryState& library, const std::filesystem::path& cho
         return failure("Kunne ikke lagre kartpakken lokalt.");
     const auto paths = ImportPaths::for_id(library.directory(), *id);
     AttemptCleanup cleanup(paths);
-    auto pack = copy_and_commit(chosen, attributes->size, *id, paths);
-    if (pack)
+    const ProgressReset reset(library.import_progress());
+    auto imported = copy_and_commit(
+        chosen, attributes->size, *id, paths, library, *packs, library.import_progress(), convert);
+    if (imported && !imported->already_in_library)
         cleanup.succeeded();
-    return pack;
+    return imported;
 }
 
 }

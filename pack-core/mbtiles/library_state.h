@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "mbtiles/import_progress.h"
 
 #include <atomic>
 #include <filesystem>
@@ -9,7 +10,8 @@
 
 namespace skarvel::pack {
 
-// Admits one chart-pack import at a time. It is only ever tried, never waited for. An import
+// Admits one change of the library at a time (an import, a removal, a renaming). It is only ever
+// tried, never waited for. An import
 // that ends by an exception while holding it breaks it for the rest of the run, since the
 // library directory may then hold files in an unknown state.
 class ImportLock {
@@ -41,8 +43,8 @@ private:
     std::atomic<State> state_ { State::free };
 };
 
-// The chart-pack library: its directory and the import lock. One per process, shared by the
-// import, the listing and tile reading.
+// The chart-pack library: its directory, the import lock and the running import's progress. One
+// per process, shared by the import, the listing, tile reading, removing and renaming.
 class LibraryState {
 public:
     explicit LibraryState(std::filesystem::path directory);
@@ -51,10 +53,12 @@ public:
     // Absolute path of the library directory.
     const std::filesystem::path& directory() const { return directory_; }
     ImportLock& import_lock() { return import_lock_; }
+    ImportProgress& import_progress() { return import_progress_; }
 
 private:
     std::filesystem::path directory_;
     ImportLock import_lock_;
+    ImportProgress import_progress_;
 };
 
 // Name of the library directory inside the application's data directory.

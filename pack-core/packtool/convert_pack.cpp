@@ -29,9 +29,6 @@ namespace {
 using pack::SqlStatement;
 using pack::TileFormat;
 
-// A conversion reads the whole pack, which can take long on a slow disk; the person running the
-// tool can stop it at any time, so the budget only keeps a runaway query from running forever.
-constexpr std::chrono::seconds conversion_budget { 6 * 3600 };
 // Rows read from a source `metadata` table before it counts as something else than metadata.
 constexpr std::int64_t max_source_metadata_rows = 10'000;
 // Tiles travel from the reading to the writing thread in batches of at most this many tiles or
@@ -250,13 +247,15 @@ std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::
 {
     switch (recognise_tile(bytes)) {
     case TileContent::webp:
-        return at_tile("Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG, og konverteringen endrer ikke "
-                       "selve bildene.",
+        return at_tile("Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG; lag kartpakken på nytt med "
+                       "PNG- eller JPEG-fliser.",
             tiles);
     case TileContent::gzip:
     case TileContent::zlib:
     case TileContent::vector:
-        return at_tile("Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart i PNG eller JPEG.", tiles);
+        return at_tile("Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart; lag kartpakken på nytt med "
+                       "PNG- eller JPEG-fliser.",
+            tiles);
     default:
         return at_tile(sniffed, tiles);
     }
@@ -267,9 +266,9 @@ std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::
 // through a view, costs as much as reading every address). Stopped and joined when it goes away.
 class TileCounter {
 public:
-    explicit TileCounter(const std::filesystem::path& input)
+    TileCounter(const std::filesystem::path& input, std::chrono::seconds budget)
     {
-        auto db = pack::open_pack_db(input, conversion_budget, pack::PackFileAccess::untouched);
+        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::untouched);
         if (!db)
             return;
         db_.emplace(std::move(*db));
@@ -493,21 +492,15 @@ Result<void> check_output(const std::filesystem::path& input, const std::filesys
 
 }
 
-Result<ConvertReport> convert_pack(
+Result<ConvertedContent> convert_into(
     const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options)
 {
-    std::error_code error;
-    const auto target = std::filesystem::absolute(output, error);
-    if (error || !pack::has_mbtiles_extension(target))
-        return failure("Gi den nye kartpakken et navn som slutter med .mbtiles, så programmet kan importere den.");
-    const auto source = pack::open_pack_db(input, conversion_budget, pack::PackFileAccess::untouched);
+    const auto source = pack::open_pack_db(input, options.budget, pack::PackFileAccess::untouched);
     if (!source)
         return std::unexpected(source.error());
     // A view over deduplicated tiles looks every image up by its key, all over the file; a
     // bigger cache than the guarded connection's 2 MiB saves most of those reads.
     sqlite3_exec(source->handle(), source_cache, nullptr, nullptr, nullptr);
-    if (auto checked = check_output(input, target, options.existing); !checked)
-        return std::unexpected(checked.error());
     auto content = read_source_layout(source->handle());
     if (!content)
         return std::unexpected(content.error());
@@ -518,42 +511,62 @@ Result<ConvertReport> convert_pack(
 
     std::optional<TileCounter> counter;
     if (options.count_tiles)
-        counter.emplace(input);
+        counter.emplace(input, options.budget);
     if (stop_asked(options))
         return failure(stopped);
+
+    FlushAlongside flush(output);
+    auto db = open_output(output);
+    if (!db)
+        return std::unexpected(db.error());
+    if (auto written = insert_metadata(db->get(), metadata.rows); !written)
+        return std::unexpected(written.error());
+    const auto copied = copy_tiles(source->handle(), db->get(), flush, options, counter ? &*counter : nullptr);
+    counter.reset();
+    if (!copied)
+        return std::unexpected(copied.error());
+
+    const std::string format(pack::tile_format_name(*copied->format));
+    if (metadata.declared_format != format)
+        metadata.changes.push_back(format_change(metadata.declared_format, format));
+    if (auto written = insert_metadata(db->get(), { { "format", format } }); !written)
+        return std::unexpected(written.error());
+    if (!copied->indexed && sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_errcode(db->get()) == SQLITE_CONSTRAINT)
+            return failure(duplicate_message(db->get()));
+        return failure(write_failure(db->get()));
+    }
+    if (sqlite3_exec(db->get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure(write_failure(db->get()));
+    if (sqlite3_close(db->release()) != SQLITE_OK)
+        return failure("Kunne ikke skrive den nye kartpakken.");
+    if (stop_asked(options))
+        return failure(stopped);
+
+    ConvertedContent converted;
+    converted.tiles = copied->count;
+    converted.changes = std::move(content->changes);
+    converted.changes.insert(converted.changes.end(), std::make_move_iterator(metadata.changes.begin()),
+        std::make_move_iterator(metadata.changes.end()));
+    return converted;
+}
+
+Result<ConvertReport> convert_pack(
+    const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options)
+{
+    std::error_code error;
+    const auto target = std::filesystem::absolute(output, error);
+    if (error || !pack::has_mbtiles_extension(target))
+        return failure("Gi den nye kartpakken et navn som slutter med .mbtiles, så programmet kan importere den.");
+    if (auto checked = check_output(input, target, options.existing); !checked)
+        return std::unexpected(checked.error());
 
     auto pending = PendingOutput::create(target);
     if (!pending)
         return std::unexpected(pending.error());
-    {
-        FlushAlongside flush(pending->path());
-        auto db = open_output(pending->path());
-        if (!db)
-            return std::unexpected(db.error());
-        if (auto written = insert_metadata(db->get(), metadata.rows); !written)
-            return std::unexpected(written.error());
-        const auto copied = copy_tiles(source->handle(), db->get(), flush, options, counter ? &*counter : nullptr);
-        counter.reset();
-        if (!copied)
-            return std::unexpected(copied.error());
-
-        const std::string format(pack::tile_format_name(*copied->format));
-        if (metadata.declared_format != format)
-            metadata.changes.push_back(format_change(metadata.declared_format, format));
-        if (auto written = insert_metadata(db->get(), { { "format", format } }); !written)
-            return std::unexpected(written.error());
-        if (!copied->indexed && sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            if (sqlite3_errcode(db->get()) == SQLITE_CONSTRAINT)
-                return failure(duplicate_message(db->get()));
-            return failure(write_failure(db->get()));
-        }
-        if (sqlite3_exec(db->get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return failure(write_failure(db->get()));
-        if (sqlite3_close(db->release()) != SQLITE_OK)
-            return failure("Kunne ikke skrive den nye kartpakken.");
-    }
-    if (stop_asked(options))
-        return failure(stopped);
+    auto converted = convert_into(input, pending->path(), options);
+    if (!converted)
+        return std::unexpected(converted.error());
     if (auto flushed = pending->flush(); !flushed)
         return std::unexpected(flushed.error());
 
@@ -561,8 +574,7 @@ Result<ConvertReport> convert_pack(
     if (!attributes)
         return failure("Kunne ikke skrive den nye kartpakken.");
     if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
-        return failure("Den nye kartpakken ville blitt " + std::to_string(attributes->size)
-            + " byte. Programmet tar bare imot kartpakker mellom 512 byte og 2 GB.");
+        return failure(converted_size_message(attributes->size));
     report(options, ConvertStage::checking, 0, std::nullopt);
     auto checked = pack::inspect_pack(pending->path(), {}, attributes->size, pack::PackFileAccess::read_only);
     if (!checked)
@@ -573,12 +585,16 @@ Result<ConvertReport> convert_pack(
     if (auto placed = pending->place(options.existing); !placed)
         return std::unexpected(placed.error());
 
-    ConvertReport converted;
-    converted.result = std::move(*checked);
-    converted.changes = std::move(content->changes);
-    converted.changes.insert(converted.changes.end(), std::make_move_iterator(metadata.changes.begin()),
-        std::make_move_iterator(metadata.changes.end()));
-    return converted;
+    ConvertReport finished;
+    finished.result = std::move(*checked);
+    finished.changes = std::move(converted->changes);
+    return finished;
+}
+
+std::string converted_size_message(std::uint64_t bytes)
+{
+    return "Den nye kartpakken ville blitt " + std::to_string(bytes)
+        + " byte. Programmet tar bare imot kartpakker mellom 512 byte og 2 GB.";
 }
 
 }

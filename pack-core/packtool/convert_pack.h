@@ -5,6 +5,7 @@
 #include "packtool/pending_output.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,16 @@ struct ConvertOptions {
     std::function<void(const ConvertProgress&)> progress;
     // Set from elsewhere (a signal handler) to stop early; nothing is left behind then.
     const std::atomic<bool>* stop = nullptr;
+    // How long the reading of the source may take before it is interrupted. The person running
+    // the tool can stop it at any time; the program's import, which nobody can stop, gives less.
+    std::chrono::seconds budget { 6 * 3600 };
+};
+
+// What a conversion took over from the source.
+struct ConvertedContent {
+    std::uint64_t tiles = 0;
+    // What differs from the source besides the layout, one Norwegian sentence each.
+    std::vector<std::string> changes;
 };
 
 struct ConvertReport {
@@ -64,5 +75,16 @@ struct ConvertReport {
 // end in .mbtiles, names the source itself or exists.
 Result<ConvertReport> convert_pack(
     const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options);
+
+// The conversion alone, shared by `convert_pack` and the program's import: writes the new pack
+// into `output`, an empty file the caller has just created and removes on failure. Neither
+// flushes `output` to the device nor validates it; that is the caller's part of the pending-file
+// protocol. `options.existing` is not used. Refused with the messages of `convert_pack` that
+// concern the source.
+Result<ConvertedContent> convert_into(
+    const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options);
+
+// The refusal of a converted pack whose size the program does not take.
+std::string converted_size_message(std::uint64_t bytes);
 
 }

@@ -82,13 +82,13 @@ std::optional<std::string> refusal_for_metadata(const std::vector<SourceMetadata
             continue;
         if (row.name == "format" && *value == "webp")
             return "Kartpakken består av WebP-bilder (format " + in_quotes(row.value)
-                + "). Programmet viser bare PNG og JPEG, og konverteringen endrer ikke selve bildene.";
+                + "). Programmet viser bare PNG og JPEG; lag kartpakken på nytt med PNG- eller JPEG-fliser.";
         if (row.name == "format" && (*value == "pbf" || *value == "mvt"))
             return "Kartpakken inneholder vektorfliser (format " + in_quotes(row.value)
-                + "). Programmet viser bare rasterkart i PNG eller JPEG.";
+                + "). Programmet viser bare rasterkart; lag kartpakken på nytt med PNG- eller JPEG-fliser.";
         if (row.name == "scheme" && *value != "tms")
             return "Kartpakken oppgir radrekkefølgen " + in_quotes(row.value)
-                + ". Programmet bruker MBTiles sin TMS-rekkefølge, og konverteringen flytter ikke fliser.";
+                + ". Programmet bruker MBTiles sin TMS-rekkefølge; lag kartpakken på nytt med den rekkefølgen.";
     }
     return std::nullopt;
 }

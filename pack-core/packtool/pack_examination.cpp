@@ -6,9 +6,11 @@
 #include "mbtiles/load_pack.h"
 #include "mbtiles/pack_db.h"
 #include "mbtiles/sql_statement.h"
+#include "packtool/convert_pack.h"
 #include "packtool/tile_content.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -84,15 +86,9 @@ void note_side_files(PackExamination& examination)
     }
 }
 
-// What a description found out that decides whether a conversion can help.
-struct FaultFacts {
-    bool tiles_is_a_view = false;
-    bool first_tile_is_raster = false;
-};
-
 // What the file's schema says about the objects named "metadata" and "tiles", and about tables
 // a view over deduplicated tiles is usually built on.
-void describe_tables(sqlite3* db, PackExamination& examination, FaultFacts& facts)
+void describe_tables(sqlite3* db, PackExamination& examination)
 {
     auto objects = SqlStatement::prepare(db,
         "SELECT name, type, sql FROM sqlite_schema WHERE name IN ('metadata','tiles','map','images') ORDER BY name");
@@ -105,7 +101,6 @@ void describe_tables(sqlite3* db, PackExamination& examination, FaultFacts& fact
         const std::string type(objects->column_text(1).value_or(""));
         const std::string creation = one_line(std::string(objects->column_text(2).value_or("")), shown_sql_bytes);
         tiles_found = tiles_found || name == "tiles";
-        facts.tiles_is_a_view = facts.tiles_is_a_view || (name == "tiles" && type == "view");
         metadata_found = metadata_found || name == "metadata";
         const std::string kind = type == "view" ? "en visning (view)" : type == "table" ? "en tabell" : "av typen " + type;
         examination.findings.push_back(in_quotes(name) + " er " + kind + ": " + creation);
@@ -160,14 +155,13 @@ void describe_metadata(sqlite3* db, PackExamination& examination)
         examination.findings.push_back(in_quotes(name) + " står " + std::to_string(count) + " ganger i metadata.");
 }
 
-void describe_first_tile(sqlite3* db, PackExamination& examination, FaultFacts& facts)
+void describe_first_tile(sqlite3* db, PackExamination& examination)
 {
     auto first = SqlStatement::prepare(db, "SELECT tile_data FROM tiles LIMIT 1");
     if (!first || first->step() != SQLITE_ROW || first->column_type(0) != SQLITE_BLOB)
         return;
     const auto bytes = first->column_blob(0).value_or(std::span<const std::uint8_t> {});
     const auto content = recognise_tile(bytes);
-    facts.first_tile_is_raster = content == TileContent::png || content == TileContent::jpeg;
     examination.findings.push_back("Den første flisen er " + tile_content_name(content) + " (" + hex_preview(bytes) + ").");
 }
 
@@ -196,19 +190,18 @@ void describe_refused_tile(PackExamination& examination)
 }
 
 // Only what the failed check concerns is read again, on a fresh immutable connection.
-FaultFacts describe_fault(PackExamination& examination)
+void describe_fault(PackExamination& examination)
 {
-    FaultFacts facts;
     if (examination.tile)
         describe_refused_tile(examination);
     if (examination.stage == ExaminedStage::file || examination.stage == ExaminedStage::open)
-        return facts;
+        return;
     const auto db = pack::open_pack_db(examination.file, description_budget, pack::PackFileAccess::untouched);
     if (!db)
-        return facts;
+        return;
     switch (examination.stage) {
     case ExaminedStage::table_kinds:
-        describe_tables(db->handle(), examination, facts);
+        describe_tables(db->handle(), examination);
         break;
     case ExaminedStage::metadata:
         describe_metadata(db->handle(), examination);
@@ -217,48 +210,27 @@ FaultFacts describe_fault(PackExamination& examination)
         describe_indexes(db->handle(), examination);
         break;
     case ExaminedStage::format:
-        describe_first_tile(db->handle(), examination, facts);
+        describe_first_tile(db->handle(), examination);
         break;
     default:
         break;
     }
-    return facts;
 }
 
-// A "scheme" value (as the subject shows it, in single quotes) that only differs from "tms" in
-// case or surrounding white space.
-bool is_tms_written_loosely(std::string_view shown)
+// Converts `file` into a directory of its own under the system's temporary directory, removed
+// afterwards, so that whether a conversion helps is known for certain rather than guessed.
+// Answers nothing when it would succeed, else its refusal.
+std::optional<std::string> trial_conversion(const std::filesystem::path& file)
 {
-    if (shown.size() >= 2 && shown.front() == '\'' && shown.back() == '\'')
-        shown = shown.substr(1, shown.size() - 2);
-    while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t'))
-        shown.remove_prefix(1);
-    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t'))
-        shown.remove_suffix(1);
-    std::string lower(shown);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return lower == "tms";
-}
-
-bool convert_may_help(const PackExamination& examination, const FaultFacts& facts)
-{
-    switch (examination.stage) {
-    case ExaminedStage::table_kinds:
-        return facts.tiles_is_a_view;
-    case ExaminedStage::metadata:
-    case ExaminedStage::coordinate_index:
-    case ExaminedStage::bounds:
-        return true;
-    case ExaminedStage::format:
-        return facts.first_tile_is_raster;
-    case ExaminedStage::row_order:
-        return is_tms_written_loosely(examination.subject);
-    case ExaminedStage::tiles:
-        return examination.message == "Kartpakken inneholder ulike eller ugyldige bildeformater.";
-    default:
-        return false;
-    }
+    std::string directory = (std::filesystem::temp_directory_path() / "skarvel-packtool-XXXXXX").native();
+    if (::mkdtemp(directory.data()) == nullptr)
+        return "Kunne ikke prøve en konvertering (ingen midlertidig mappe).";
+    auto converted = convert_pack(file, std::filesystem::path(directory) / "prøve.mbtiles", {});
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    if (converted)
+        return std::nullopt;
+    return converted.error();
 }
 
 // The checks the import makes before it copies the file; answers the message of the first
@@ -334,8 +306,12 @@ PackExamination examine_pack(const std::filesystem::path& file)
     examination.stage = stage_of(fault.check);
     examination.subject = std::move(fault.subject);
     examination.tile = std::move(fault.tile);
-    const auto facts = describe_fault(examination);
-    examination.convert_may_help = convert_may_help(examination, facts);
+    describe_fault(examination);
+    if (examination.stage != ExaminedStage::open) {
+        auto refusal = trial_conversion(file);
+        examination.convert_may_help = !refusal.has_value();
+        examination.convert_refusal = std::move(refusal);
+    }
     return examination;
 }
 

@@ -28,13 +28,18 @@ struct PackExamination {
     // Norwegian sentences about what the file holds near the fault, and about files beside it
     // whose content an import leaves out.
     std::vector<std::string> findings;
-    // Whether `convert_pack` repairs faults of this kind.
+    // Whether `convert_pack` makes a pack of the file that the program accepts; found out by
+    // converting it for trial when the program refuses it.
     bool convert_may_help = false;
+    // Why a conversion does not help, when one was tried and refused.
+    std::optional<std::string> convert_refusal;
 };
 
 // Runs the import's file checks and the validation on `file` the way the program would, but
 // reads the file in SQLite's immutable form: nothing is created or changed beside it. Reads
-// more of the file only when something failed, to describe the fault.
+// more of the file only when something failed, to describe the fault, and then converts it for
+// trial into the system's temporary directory (removed afterwards), unless SQLite cannot open it
+// at all.
 PackExamination examine_pack(const std::filesystem::path& file);
 
 // A stable English name for scripts ("file", "open", "table_kinds", …) and a Norwegian label.

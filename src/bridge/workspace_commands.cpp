@@ -6,10 +6,12 @@
 #include "bridge/guarded_reply.h"
 #include "gpx/check_gpx.h"
 #include "gpx/save_gpx_file.h"
+#include "mbtiles/change_library.h"
 #include "mbtiles/import_file.h"
 #include "mbtiles/list_library.h"
 #include "mbtiles/pack_json.h"
 #include "mbtiles/tile_lanes.h"
+#include "packtool/library_conversion.h"
 
 #include <exception>
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr std::string_view import_interrupted = "Kartimporten ble avbrutt.";
 constexpr std::string_view listing_interrupted = "Kartbiblioteket kunne ikke åpnes.";
+constexpr std::string_view change_interrupted = "Kartbiblioteket kunne ikke endres.";
 constexpr std::string_view import_not_local = "Filen ligger ikke på en lokal disk. Kopier den til maskinen og prøv igjen.";
 constexpr std::string_view export_not_local = "GPX-filen kan bare lagres i en mappe på denne maskinen.";
 constexpr std::string_view backup_not_local = "Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.";
@@ -77,10 +80,10 @@ void import_pack(WorkspaceServices services, CommandReplyPtr reply)
                     return;
                 }
                 on_blocking_worker(services.runtime, guarded, [library = services.library, chosen = choice.path]() -> Result<std::string> {
-                    auto pack = pack::import_file(*library, chosen);
-                    if (!pack)
-                        return failure(pack.error());
-                    return pack::pack_to_json(*pack);
+                    auto imported = pack::import_file(*library, chosen, packtool::library_converter());
+                    if (!imported)
+                        return failure(imported.error());
+                    return pack::imported_pack_json(*imported);
                 });
             });
     });
@@ -196,6 +199,47 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .arguments = {},
         .runs_on = RunsOn::AsyncRuntime,
         .run = [services](const Arguments&, CommandReplyPtr reply) { import_pack(services, std::move(reply)); },
+    });
+    commands.push_back({
+        .name = "import_progress",
+        .permission = "allow-import-progress",
+        .arguments = {},
+        .runs_on = RunsOn::MainThread,
+        .run = [library = services.library](const Arguments&, CommandReplyPtr reply) {
+            reply->succeed(pack::import_progress_json(library->import_progress().read()));
+        },
+    });
+    commands.push_back({
+        .name = "remove_pack",
+        .permission = "allow-remove-pack",
+        .arguments = { { "packId", ArgumentKind::String } },
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments& arguments, CommandReplyPtr reply) {
+            auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(change_interrupted));
+            on_blocking_worker(services.runtime, guarded,
+                [library = services.library, id = arguments["packId"].get<std::string>()]() -> Result<std::string> {
+                    if (auto removed = pack::remove_pack(*library, id); !removed)
+                        return failure(removed.error());
+                    return std::string("true");
+                });
+        },
+    });
+    commands.push_back({
+        .name = "rename_pack",
+        .permission = "allow-rename-pack",
+        .arguments = { { "packId", ArgumentKind::String }, { "name", ArgumentKind::String } },
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments& arguments, CommandReplyPtr reply) {
+            auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(change_interrupted));
+            on_blocking_worker(services.runtime, guarded,
+                [library = services.library, id = arguments["packId"].get<std::string>(),
+                    name = arguments["name"].get<std::string>()]() -> Result<std::string> {
+                    auto renamed = pack::rename_pack(*library, id, name);
+                    if (!renamed)
+                        return failure(renamed.error());
+                    return pack::pack_to_json(*renamed);
+                });
+        },
     });
     commands.push_back({
         .name = "read_tile",

@@ -24,8 +24,8 @@ struct WorkspaceServices {
     std::shared_ptr<LauncherCommands> launcher;
 };
 
-// The eight commands of the offline workspace, in table order, each with its permission, its
-// argument schema and the thread it runs on.
+// The commands of the offline workspace, in table order, each with its permission, its argument
+// schema and the thread it runs on.
 std::vector<Command> workspace_commands(WorkspaceServices services);
 
 }

@@ -66,12 +66,13 @@ protected:
     std::optional<CommandBridge> bridge_;
 };
 
-TEST_F(WorkspaceCommandsTest, TheNineCommandsWithTheirPermissions)
+TEST_F(WorkspaceCommandsTest, TheCommandsWithTheirPermissions)
 {
     EXPECT_EQ(bridge_->granted_permissions(),
         (std::vector<std::string_view> { "allow-launcher-status", "allow-startup-diagnostics",
             "allow-get-offline-snapshot", "allow-open-online", "allow-list-packs", "allow-import-pack",
-            "allow-read-tile", "allow-save-gpx", "allow-save-backup" }));
+            "allow-import-progress", "allow-remove-pack", "allow-rename-pack", "allow-read-tile", "allow-save-gpx",
+            "allow-save-backup" }));
     EXPECT_EQ(call("launcher_status"), R"(ok:{"mode":"loading","reason":null})");
     EXPECT_EQ(call("startup_diagnostics"), "error:Feilsøkingsinfo kunne ikke leses.");
     EXPECT_EQ(call("get_offline_snapshot"), "ok:null");
@@ -107,6 +108,37 @@ TEST_F(WorkspaceCommandsTest, ImportedPackIsListedAndItsTilesRead)
 
     host_.chosen_file = elsewhere_.path() / "notes.txt";
     EXPECT_EQ(call("import_pack"), "error:Velg en MBTiles-fil (.mbtiles).");
+}
+
+// The same file twice keeps one copy; the pack can be renamed and removed, and is then gone.
+TEST_F(WorkspaceCommandsTest, OneCopyOfAPackThatCanBeRenamedAndRemoved)
+{
+    EXPECT_EQ(call("import_progress"), "ok:null");
+    auto chosen = elsewhere_.path() / "Oslofjorden.mbtiles";
+    pack::testing::write_mbtiles(chosen, {});
+    host_.chosen_file = chosen;
+    auto first = nlohmann::json::parse(call("import_pack").substr(3));
+    EXPECT_FALSE(first.contains("alreadyImported"));
+    auto again = nlohmann::json::parse(call("import_pack").substr(3));
+    EXPECT_EQ(again["alreadyImported"], true);
+    again.erase("alreadyImported");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(nlohmann::json::parse(call("list_packs").substr(3)).size(), 1u);
+    EXPECT_EQ(call("import_progress"), "ok:null");
+
+    const std::string id = first["id"];
+    auto renamed = call("rename_pack", { { "packId", id }, { "name", "  Indre Oslofjord " } });
+    ASSERT_TRUE(renamed.starts_with("ok:")) << renamed;
+    EXPECT_EQ(nlohmann::json::parse(renamed.substr(3))["name"], "Indre Oslofjord");
+    EXPECT_EQ(nlohmann::json::parse(call("list_packs").substr(3))[0]["name"], "Indre Oslofjord");
+    EXPECT_EQ(call("rename_pack", { { "packId", id }, { "name", "Ny\nlinje" } }),
+        "error:Skriv et kartnavn på 1–160 tegn, uten kontrolltegn.");
+
+    EXPECT_EQ(call("remove_pack", { { "packId", "../" + id } }), "error:Ugyldig kartpakke-ID.");
+    EXPECT_EQ(call("remove_pack", { { "packId", id } }), "ok:true");
+    EXPECT_EQ(call("list_packs"), "ok:[]");
+    EXPECT_EQ(call("remove_pack", { { "packId", id } }), "error:Kartpakken finnes ikke i biblioteket.");
+    EXPECT_TRUE(std::filesystem::is_empty(library_->directory()));
 }
 
 TEST_F(WorkspaceCommandsTest, GpxIsCheckedBeforeTheDialogAndWrittenExactly)

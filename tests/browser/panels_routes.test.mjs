@@ -1,6 +1,6 @@
-// The routes panel in Chromium: a handheld GPS log imported, listed, measured, drawn with its S
-// and M markers, exported with the same points, and removed; export through the program's save
-// command inside the host.
+// The routes panel in Chromium: a handheld GPS log of two tracks imported as two routes, listed,
+// measured, drawn with its S and M markers, exported with the same points, and removed; export
+// through the program's save command inside the host.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -9,7 +9,9 @@ import { WorkspaceBrowser } from "./workspacePage.mjs";
 
 const fixtureText = readFileSync(GPX_FIXTURE, "utf8");
 const fixturePoints = trackPoints(fixtureText);
-const ROUTE_NAME = "Hvaler 2025-07-12";
+// The log's first track, which the import selects.
+const ROUTE_NAME = "2025-07-12 08:41:05";
+const FIRST_TRACK_POINTS = 27;
 
 function distanceNm(points) {
   const radius = 6371008.8 / 1852;
@@ -39,7 +41,7 @@ describe("routes panel", () => {
     await browser?.close();
   });
 
-  it("imports a GPS log, shows it measured and drawn, exports the same points and removes it", async () => {
+  it("imports a GPS log as a route per track, shows one measured and drawn, exports the same points and removes it", async () => {
     const page = await openWorkspace(browser);
     await selectTab(page, "Mine ruter");
     const panel = page.getByRole("complementary", { name: "Mine ruter" });
@@ -47,13 +49,15 @@ describe("routes panel", () => {
 
     await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
     const notice = page.locator(".notice");
-    await notice.getByText("GPX-ruten er importert og lagret på denne PC-en.", { exact: false }).waitFor();
-    assert.match(await notice.innerText(), /3 sporstrekninger som møttes, er slått sammen til én rute\. 4 veipunkter i filen er ikke tatt med\./);
+    await notice.getByText("2 GPX-ruter er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    assert.match(await notice.innerText(), /1 sporstrekning som møtte strekningen før, er slått sammen med den\. 4 veipunkter i filen er ikke tatt med\./);
 
     assert.equal(fixturePoints.length, 37);
-    const distance = distanceNm(fixturePoints);
-    await panel.getByText("1 lagret rute").waitFor();
-    await panel.getByRole("button", { name: `${ROUTE_NAME} ${distance} nm · 37 punkter` }).waitFor();
+    const trackPointsOne = fixturePoints.slice(0, FIRST_TRACK_POINTS);
+    const distance = distanceNm(trackPointsOne);
+    await panel.getByText("2 lagrede ruter").waitFor();
+    await panel.getByRole("button", { name: /^2025-07-12 11:52:30 .* · 10 punkter$/ }).waitFor();
+    await panel.getByRole("button", { name: `${ROUTE_NAME} ${distance} nm · ${FIRST_TRACK_POINTS} punkter` }).waitFor();
     const details = panel.locator(".route-details");
     assert.equal(await details.getByRole("heading").innerText(), ROUTE_NAME);
     assert.match(await details.innerText(), new RegExp(`${distance}\\s*nm`));
@@ -66,16 +70,16 @@ describe("routes panel", () => {
     const card = panel.locator(".route-card", { hasText: ROUTE_NAME });
     await card.getByText("Flere valg").click();
     const [download] = await Promise.all([page.waitForEvent("download"), card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click()]);
-    assert.equal(download.suggestedFilename(), `${ROUTE_NAME}.gpx`);
+    assert.equal(download.suggestedFilename(), "2025-07-12 08-41-05.gpx");
     const exported = readFileSync(await download.path(), "utf8");
     assert.ok(exported.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1">\n'));
-    assert.deepEqual(trackPoints(exported), fixturePoints);
+    assert.deepEqual(trackPoints(exported), trackPointsOne);
 
     await card.getByRole("button", { name: `Fjern ${ROUTE_NAME}` }).click();
     await card.getByText("Fjerne denne ruten fra PC-en?").waitFor();
     await card.getByRole("button", { name: "Fjern rute" }).click();
     await notice.getByText("Ruten er fjernet fra denne PC-en.").waitFor();
-    await panel.getByText("Din neste tur starter her.").waitFor();
+    await panel.getByText("1 lagret rute").waitFor();
     assert.deepEqual(page.pageErrors, []);
   });
 
@@ -117,8 +121,8 @@ describe("routes panel", () => {
     await page.locator(".notice").getByText("GPX-filen er eksportert til stedet du valgte.").waitFor();
     const saves = await page.evaluate(() => window.__calls.filter((call) => call.command === "save_gpx"));
     assert.equal(saves.length, 1);
-    assert.equal(saves[0].args.name, `${ROUTE_NAME}.gpx`);
-    assert.deepEqual(trackPoints(saves[0].args.content), fixturePoints);
+    assert.equal(saves[0].args.name, "2025-07-12 08-41-05.gpx");
+    assert.deepEqual(trackPoints(saves[0].args.content), fixturePoints.slice(0, FIRST_TRACK_POINTS));
 
     await page.locator(".notice").getByRole("button", { name: "Lukk melding" }).click();
     await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
@@ -148,9 +152,9 @@ describe("routes panel", () => {
     await harbors.getByRole("button", { name: "Lagret som favoritt" }).waitFor();
 
     await page.evaluate(() => window.__releaseRead());
-    await page.locator(".notice").getByText("GPX-ruten er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    await page.locator(".notice").getByText("2 GPX-ruter er importert og lagret på denne PC-en.", { exact: false }).waitFor();
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1")));
-    assert.equal(stored.routes.length, 1);
+    assert.equal(stored.routes.length, 2, "the log's two tracks");
     assert.equal(stored.favorites.length, 1);
     await selectTab(page, "Havner");
     await page.getByRole("button", { name: "Favoritter 1" }).waitFor();

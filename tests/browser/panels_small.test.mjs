@@ -11,6 +11,8 @@ const PACKS = [
   { id: "7a1d2e3f-4b5c-4d6e-8f70-8192a3b4c5d6", name: "Hvaler", bounds: [10.8, 59.0, 11.1, 59.2], minZoom: 9, maxZoom: 15, format: "jpg", bytes: 2048000, importedAt: 1765000001000, attribution: null },
 ];
 
+const PACK_IDS = PACKS.map((pack) => pack.id);
+
 const DIAGNOSTICS = {
   version: "0.1.0-beta.5",
   platform: "linux",
@@ -86,7 +88,8 @@ describe("smaller panels", () => {
     await panel.getByText("1 annet lagret kart").waitFor();
     await panel.getByText("1,5 GB · zoom 8–14").waitFor();
 
-    await panel.getByText("Flere valg").click();
+    // The last fold-out is the panel's own; each pack has one too.
+    await panel.getByText("Flere valg").last().click();
     await panel.getByRole("button", { name: "Importer kartfil (MBTiles)" }).click();
     const running = panel.getByRole("button", { name: "Kontrollerer kartfilen…" });
     await running.waitFor();
@@ -100,6 +103,50 @@ describe("smaller panels", () => {
     await packs.getByText("2 andre lagrede kart").waitFor();
     await packs.getByText("2,05 MB · zoom 9–15").waitFor();
     await packs.getByRole("button", { name: /Hvaler.*Vises i kartet/ }).waitFor();
+  });
+
+  it("answers an import of a stored pack by showing it, renames a pack and removes one after a confirmation", async () => {
+    const host = `{
+      launcher_status() { return { mode: "offline", reason: "manual" }; },
+      list_packs() { return window.__packs ??= ${JSON.stringify(PACKS)}; },
+      import_pack() { return { ...window.__packs[1], alreadyImported: true }; },
+      rename_pack({ packId, name }) {
+        window.__packs = window.__packs.map((pack) => (pack.id === packId ? { ...pack, name: name.trim() } : pack));
+        return window.__packs.find((pack) => pack.id === packId);
+      },
+      remove_pack({ packId }) { window.__packs = window.__packs.filter((pack) => pack.id !== packId); return true; },
+    }`;
+    const page = await openWorkspace(browser, { host });
+    await selectTab(page, "Lagrede kart");
+    const panel = page.getByRole("complementary", { name: "Lagrede kart" });
+    await panel.getByText("2 andre lagrede kart").waitFor();
+
+    await panel.getByText("Flere valg").last().click();
+    await panel.getByRole("button", { name: "Importer kartfil (MBTiles)" }).click();
+    await page.locator(".notice").getByText("Hvaler er allerede lagret på denne PC-en. Den vises i kartet.").waitFor();
+    await panel.getByRole("button", { name: /Hvaler.*Vises i kartet/ }).waitFor();
+    await panel.getByText("2 andre lagrede kart").waitFor();
+
+    const card = panel.locator(".pack-item").first();
+    await card.getByText("Flere valg").click();
+    await card.getByLabel("Navn på kartet").fill("  Indre Oslofjord ");
+    await card.getByRole("button", { name: "Lagre navn" }).click();
+    await panel.getByText("Indre Oslofjord", { exact: true }).waitFor();
+    const renames = await page.evaluate(() => window.__calls.filter((call) => call.command === "rename_pack").map((call) => call.args));
+    assert.deepEqual(renames, [{ packId: PACK_IDS[0], name: "Indre Oslofjord" }]);
+
+    await card.getByRole("button", { name: "Fjern Indre Oslofjord" }).click();
+    const confirmation = card.getByRole("group", { name: "Fjerne denne kartpakken fra PC-en?" });
+    await confirmation.getByRole("button", { name: "Behold" }).click();
+    await confirmation.waitFor({ state: "detached" });
+    assert.equal(await page.evaluate(() => window.__calls.some((call) => call.command === "remove_pack")), false);
+    await card.getByRole("button", { name: "Fjern Indre Oslofjord" }).click();
+    assert.deepEqual(await seriousViolations(page, ".side-panel"), []);
+    await confirmation.getByRole("button", { name: "Fjern kartpakke" }).click();
+    await page.locator(".notice").getByText("Indre Oslofjord er fjernet fra denne PC-en.").waitFor();
+    await panel.getByText("1 annet lagret kart").waitFor();
+    assert.equal(await panel.locator(".pack-item").count(), 1);
+    assert.deepEqual(page.pageErrors, []);
   });
 
   it("shows the diagnostics selected in a text area when the clipboard refuses", async () => {

@@ -184,17 +184,56 @@ describe("chart-pack layer", () => {
     assert.equal(await page.locator(".coverage-box").isVisible(), true);
     assert.equal(await page.locator(".map-corner-label").textContent(), "Oversiktskart uten nettIkke sjøkart");
     assert.equal(await page.locator(".map-attribution").textContent(), "Oversiktskart · viser ikke dybder eller lokale hindringerMade with Natural Earth");
+    await page.evaluate(() => { window.__calls.length = 0; });
     await page.getByRole("button", { name: "Vis det lagrede kartområdet" }).click();
     await waitForCoverage(page, "none");
+    // The whole area comes into view: the reads reach the tiles of all four of its edges.
+    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile").map((call) => call.args));
+    const z = Math.max(...reads.map((read) => read.z));
+    const column = (lng) => Math.floor(((lng + 180) / 360) * 2 ** z);
+    const row = (lat) => {
+      const rad = (lat * Math.PI) / 180;
+      return Math.floor(((1 - Math.log(Math.tan(rad) + 1 / Math.cos(rad)) / Math.PI) / 2) * 2 ** z);
+    };
+    const atZoom = reads.filter((read) => read.z === z);
+    for (const [x, y] of [[column(4), row(64)], [column(12), row(64)], [column(4), row(58)], [column(12), row(58)]]) {
+      assert.ok(atZoom.some((read) => read.x === x && read.y === y), `a read of the corner tile ${z}/${x}/${y}`);
+    }
   });
 
-  it('gives coverage "zoom" above the pack\'s maxZoom', async () => {
-    const page = await browser.open({ host: hostWithPack(`() => ({ mime: 'image/png', base64: '${PNG}' })`, { packFields: { maxZoom: 6 } }) });
+  it('draws the deepest tiles enlarged up to three zooms past maxZoom, and gives coverage "zoom" only beyond', async () => {
+    const page = await browser.open({
+      host: hostWithPack(`() => ({ mime: 'image/png', base64: '${PNG}' })`, { packFields: { minZoom: 2, maxZoom: 4 } }),
+    });
+    // The fit of the pack's area lies past zoom 4: the view opens over-zoomed, drawn.
     await waitForCoverage(page, "none");
-    await zoomInTimes(page, 2);
+    await page.locator('img[data-local-raster="true"]').first().waitFor({ state: "attached" });
+    await zoomInTimes(page, 1);
+    await waitForCoverage(page, "none");
+    await zoomInTimes(page, 8);
     await waitForCoverage(page, "zoom");
     assert.equal(await page.locator(".coverage-box").isVisible(), true);
-    assert.equal(await coverage(page), "zoom");
+    const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile").map((call) => call.args.z));
+    assert.ok(zooms.length > 0 && zooms.every((z) => z <= 4), `reads only up to zoom 4, not ${[...new Set(zooms)]}`);
+  });
+
+  it("shows a pack of zooms 0–1 over the whole world", async () => {
+    const page = await browser.open({
+      host: hostWithPack(`() => ({ mime: 'image/png', base64: '${PNG}' })`, {
+        packFields: { minZoom: 0, maxZoom: 1, bounds: [-180, -85.0511287798066, 180, 85.0511287798066] },
+      }),
+    });
+    await waitForCoverage(page, "none");
+    await page.locator('img[data-local-raster="true"]').first().waitFor({ state: "attached" });
+    const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile").map((call) => call.args.z));
+    assert.ok(zooms.length > 0 && zooms.every((z) => z <= 1), `reads at zoom 0 or 1, not ${[...new Set(zooms)]}`);
+    // Zooming out as far as the map goes stays within the pack's range.
+    for (let step = 0; step < 8; step += 1) {
+      await zoomAnimationEnded(page);
+      await page.getByRole("button", { name: "Zoom ut" }).click();
+    }
+    await zoomAnimationEnded(page);
+    await waitForCoverage(page, "none");
   });
 
   it("moves a pack whose minZoom is 10 into view at zoom 10 or more", async () => {

@@ -64,3 +64,28 @@ def make_pack(path, name="Testkyst", bounds=(4.0, 58.0, 12.0, 64.0), zooms=range
                 "INSERT INTO tiles VALUES (?, ?, ?, ?)",
                 [(zoom, x, 2 ** zoom - 1 - y, tile_at(zoom, x, y)) for x in columns for y in rows])
     connection.close()
+
+
+def make_view_pack(path, name="Testkyst", bounds=(4.0, 58.0, 12.0, 64.0), zooms=range(3, 9)):
+    """Writes the pack in the layout the commonest tile tools write: `tiles` a view over `map`
+    (addresses and an image key) and `images` (each distinct image once), no "format" row and
+    zooms stored as numbers. The program converts such a pack when it imports it."""
+    solid = solid_png(TILE_COLOUR)
+    connection = sqlite3.connect(path)
+    with connection:
+        connection.execute("CREATE TABLE metadata (name, value)")
+        connection.execute("CREATE TABLE map (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_id TEXT)")
+        connection.execute("CREATE TABLE images (tile_data BLOB, tile_id TEXT)")
+        connection.execute("CREATE UNIQUE INDEX map_index ON map (zoom_level, tile_column, tile_row)")
+        connection.execute("CREATE UNIQUE INDEX images_id ON images (tile_id)")
+        connection.execute(
+            "CREATE VIEW tiles AS SELECT map.zoom_level AS zoom_level, map.tile_column AS tile_column, "
+            "map.tile_row AS tile_row, images.tile_data AS tile_data FROM map JOIN images ON images.tile_id = map.tile_id")
+        connection.executemany("INSERT INTO metadata VALUES (?, ?)",
+                               [("name", name), ("minzoom", min(zooms)), ("maxzoom", max(zooms))])
+        connection.execute("INSERT INTO images VALUES (?, 'solid')", (solid,))
+        for zoom in zooms:
+            columns, rows = _tile_range(*bounds, zoom)
+            connection.executemany("INSERT INTO map VALUES (?, ?, ?, 'solid')",
+                                   [(zoom, x, 2 ** zoom - 1 - y) for x in columns for y in rows])
+    connection.close()

@@ -1,7 +1,9 @@
 """The workspace panels inside the real program: a chart pack imported through the native open
-dialog is drawn and, after a restart, listed first and shown again; a route imported from a GPX
-file is exported through the native save dialog, byte for byte as the page wrote it; a library
-backup taken through the save dialog and restored into an empty library stores the same library.
+dialog is drawn and, after a restart, listed first and shown again; a pack in the layout tile tools
+write is converted on import, kept once when imported again, and gone after its removal and a
+restart; a route imported from a GPX file is exported through the native save dialog, byte for
+byte as the page wrote it; a library backup taken through the save dialog and restored into an
+empty library stores the same library.
 
 Test builds answer the native dialogs (and the page's file chooser) from the file named in
 SKARVEL_TEST_DIALOG_ANSWER; the test clicks the page where a user would."""
@@ -14,7 +16,7 @@ import subprocess
 import tempfile
 import time
 
-from chart_pack_fixture import TILE_COLOUR, make_pack
+from chart_pack_fixture import TILE_COLOUR, make_pack, make_view_pack
 from fake_service import FakeService
 from program import APPLICATION_ID, ROOT, Program
 from program_case import OFFLINE_TITLE, ProgramCase
@@ -40,6 +42,11 @@ BACKUP_RESTORE_EMPTY = (250, 722)
 ROUTES_MORE_OPTIONS_ONE_ROUTE = (152, 391)
 BACKUP_TAKE_ONE_ROUTE = (250, 565)
 LIBRARY_KEY = "skarvel.desktop.library.v1"
+# With one pack listed and the panel's own fold-out open.
+PACKS_IMPORT_BELOW_ONE_PACK = (250, 696)
+PACK_CARD_MORE_OPTIONS = (152, 609)
+PACK_CARD_REMOVE = (388, 665)
+PACK_REMOVAL_CONFIRM = (297, 791)
 
 
 class PanelsTest(ProgramCase):
@@ -105,6 +112,46 @@ class PanelsTest(ProgramCase):
                         "after a restart the first listed pack was not shown")
         self.click(window, RAIL_PACKS)
         self.screenshot("packs-panel")
+
+    def test_view_layout_pack_is_converted_kept_once_and_gone_after_removal_and_restart(self):
+        self.without_service()
+        pack_file = self.scratch / "visning.mbtiles"
+        make_view_pack(pack_file, name=PACK_NAME, bounds=(10.4, 59.6, 11.0, 60.0), zooms=range(8, 11))
+        program, window = self.launch()
+
+        self.click(window, RAIL_PACKS)
+        self.click(window, PACKS_MORE_OPTIONS)
+        self.answer_next_dialog(pack_file)
+        self.click(window, PACKS_IMPORT, settle=2.0)
+        self.assertTrue(self.wait_until(lambda: len(list(program.library_dir.glob("*.json"))) == 1, 15),
+                        "the pack was not imported")
+        self.assertTrue(self.wait_until(lambda: self.coloured_pixels("view-pack-imported", TILE_COLOUR) > 20000, 20),
+                        "the converted pack's tiles were not drawn")
+        stored = sorted(path.name for path in program.library_dir.iterdir())
+
+        self.answer_next_dialog(pack_file)
+        self.click(window, PACKS_IMPORT_BELOW_ONE_PACK, settle=3.0)
+        self.assertTrue(self.wait_until(lambda: not self.answer.exists(), 10), "the second import showed no dialog")
+        time.sleep(2)
+        self.screenshot("view-pack-already-there")
+        self.assertEqual(sorted(path.name for path in program.library_dir.iterdir()), stored,
+                         "importing the same file again stored something")
+
+        self.click(window, PACK_CARD_MORE_OPTIONS)
+        self.click(window, PACK_CARD_REMOVE)
+        self.screenshot("view-pack-removal")
+        self.click(window, PACK_REMOVAL_CONFIRM, settle=2.0)
+        self.assertTrue(self.wait_until(lambda: not any(program.library_dir.iterdir()), 10),
+                        "the removed pack's files stayed in the library")
+        self.screen.request_close(window)
+        status, stderr = program.wait()
+        self.assertEqual(status, 0, stderr)
+        self.wait_until(lambda: not self.screen.windows_titled(OFFLINE_TITLE), 10)
+
+        restarted, window = self.launch(data_home=program.data_home)
+        time.sleep(3)
+        self.assertEqual(self.coloured_pixels("view-pack-after-restart", TILE_COLOUR), 0,
+                         "the removed pack was shown after a restart")
 
     def test_route_exported_through_the_save_dialog_is_the_page_s_document(self):
         self.without_service()

@@ -16,13 +16,14 @@ struct CommandOptions {
 };
 
 // The options besides --json and --help that each command takes.
-constexpr std::array<CommandOptions, 7> known_commands { {
+constexpr std::array<CommandOptions, 8> known_commands { {
     { "validate", true, false, false },
     { "convert", false, false, true },
     { "list", false, true, false },
     { "check-gpx", false, false, false },
     { "import", false, false, false },
     { "read-tile", false, false, false },
+    { "remove", false, false, false },
     { "help", false, false, false },
 } };
 

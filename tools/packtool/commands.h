@@ -14,6 +14,7 @@ int run_list(const CommandLine& line);
 int run_check_gpx(const CommandLine& line);
 int run_import(const CommandLine& line);
 int run_read_tile(const CommandLine& line);
+int run_remove(const CommandLine& line);
 
 // Prints `message` and the command's synopsis on standard error; answers exit_usage.
 int usage_error(std::string_view command, std::string_view message);

@@ -12,7 +12,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 6> commands { {
+constexpr std::array<CommandHelp, 7> commands { {
     { "validate", "skarvel-packtool validate [--explain] [--json] FIL",
         R"(Bruk: skarvel-packtool validate [--explain] [--json] FIL
 
@@ -30,7 +30,9 @@ Valg:
   --explain  Skriv en rapport på standard ut som egner seg for en supportsak: meldingen
              programmet viser, hvilken kontroll som feilet, hvilken metadatanøkkel, tabell,
              indeks eller flis (zoom/kolonne/rad) det gjelder, hvordan flisens første byte
-             ser ut, og om «convert» kan rette feilen.
+             ser ut, og om «convert» lager en kartpakke programmet godtar (verktøyet
+             prøver en konvertering i en midlertidig mappe for å vite det sikkert) eller
+             hvorfor ikke.
   --json     Det samme som ett JSON-objekt på standard ut.
 
 Avslutningskode: 0 godtatt, 1 avvist, 2 feil bruk.
@@ -102,10 +104,26 @@ Avslutningskode: 0 i orden, 1 avvist, 2 feil bruk.
 
 Importerer kartpakken FIL til kartbiblioteket i datamappen MAPPE, akkurat som
 programmet gjør (kartbiblioteket lages hvis det mangler, slik programmet gjør ved
-oppstart). Skriver den importerte kartpakkens post som JSON på standard ut, eller
-programmets melding på standard feil.
+oppstart). En kartpakke programmet godtar som den er, kopieres byte for byte; en som
+«convert» kan gjøre om, gjøres om rett inn i kartbiblioteket. Finnes det samme
+innholdet der allerede, lagres ingenting nytt, og svaret er den lagrede kartpakken
+med "alreadyImported": true.
 
-Avslutningskode: 0 importert, 1 avvist, 2 feil bruk.
+Skriver kartpakkens post som JSON på standard ut, eller programmets melding på
+standard feil.
+
+Avslutningskode: 0 importert eller fantes fra før, 1 avvist, 2 feil bruk.
+)" },
+    { "remove", "skarvel-packtool remove MAPPE PAKKE-ID",
+        R"(Bruk: skarvel-packtool remove MAPPE PAKKE-ID
+
+Fjerner kartpakken PAKKE-ID fra kartbiblioteket i MAPPE, slik programmet gjør: først
+katalogfilen, så programmet slutter å vise kartpakken, deretter selve kartfilen.
+Blir fjerningen avbrutt mellom de to, er kartpakken likevel borte fra listen, og en
+ny «remove» med samme PAKKE-ID sletter kartfilen som ble liggende. Bruk den når
+programmet ikke kjører: en import som pågår i programmet, ser ikke verktøyet.
+
+Avslutningskode: 0 fjernet, 1 avvist eller feilet, 2 feil bruk.
 )" },
     { "read-tile", "skarvel-packtool read-tile MAPPE PAKKE-ID Z X Y",
         R"(Bruk: skarvel-packtool read-tile MAPPE PAKKE-ID Z X Y
@@ -135,6 +153,7 @@ Kommandoer:
   list [MAPPE]           Vis kartpakkene i programmets kartbibliotek.
   check-gpx FIL          Sjekk en GPX-fil slik programmet sjekker en GPX-eksport.
   import FIL MAPPE       Importer FIL til kartbiblioteket i MAPPE, slik programmet gjør.
+  remove MAPPE ID        Fjern kartpakken ID fra kartbiblioteket i MAPPE.
   read-tile MAPPE ID Z X Y
                          Les én kartflis, slik kartet i programmet gjør.
   help [KOMMANDO]        Vis denne hjelpen, eller hjelp til én kommando.

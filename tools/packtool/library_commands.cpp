@@ -2,10 +2,11 @@
 #include "terminal_text.h"
 
 #include "core/async_runtime.h"
+#include "mbtiles/change_library.h"
 #include "mbtiles/import_file.h"
 #include "mbtiles/library_state.h"
-#include "mbtiles/pack_json.h"
 #include "mbtiles/tile_lanes.h"
+#include "packtool/library_conversion.h"
 #include "packtool/library_survey.h"
 
 #include <charconv>
@@ -46,10 +47,26 @@ int run_import(const CommandLine& line)
     const auto library = pack::open_library(line.arguments[1]);
     if (!library)
         return answer(std::unexpected(library.error()));
-    auto imported = pack::import_file(**library, line.arguments[0]);
+    auto imported = pack::import_file(**library, line.arguments[0], library_converter());
     if (!imported)
         return answer(std::unexpected(imported.error()));
-    return answer(pack::pack_to_json(*imported));
+    return answer(pack::imported_pack_json(*imported));
+}
+
+// The program's own removal. The import lock is the program's, in memory: this process cannot
+// see a running program's import, so it is for a library the program does not have open.
+int run_remove(const CommandLine& line)
+{
+    if (line.arguments.size() != 2)
+        return usage_error(line.command, "remove tar en mappe og en pakke-ID.");
+    const auto directory = locate_library(line.arguments[0]);
+    if (!directory)
+        return answer(std::unexpected(directory.error()));
+    pack::LibraryState library(*directory);
+    if (auto removed = pack::remove_pack(library, line.arguments[1]); !removed)
+        return answer(std::unexpected(removed.error()));
+    std::cout << "Kartpakken " << line.arguments[1] << " er fjernet.\n";
+    return exit_ok;
 }
 
 // Goes through the lanes and the async runtime, the same way as the command.

@@ -83,6 +83,8 @@ int run(const std::vector<std::string_view>& words)
         return run_check_gpx(line);
     if (line.command == "import")
         return run_import(line);
+    if (line.command == "remove")
+        return run_remove(line);
     return run_read_tile(line);
 }
 

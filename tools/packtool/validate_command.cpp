@@ -79,6 +79,8 @@ nlohmann::ordered_json examination_json(const PackExamination& examination)
             document["tile"] = nullptr;
         }
         document["convertMayHelp"] = examination.convert_may_help;
+        document["convertRefusal"] = examination.convert_refusal ? nlohmann::ordered_json(*examination.convert_refusal)
+                                                                 : nlohmann::ordered_json(nullptr);
     }
     document["findings"] = examination.findings;
     return document;
@@ -129,7 +131,10 @@ void print_explanation(const PackExamination& examination)
     }
     if (examination.convert_may_help) {
         std::cout << "  Råd:       «skarvel-packtool convert " << shell_word(examination.file.native())
-                  << " NYTT-NAVN.mbtiles» lager en kopi som programmet kan importere.\n";
+                  << " NYTT-NAVN.mbtiles» lager en kopi som programmet kan importere; programmets import gjør "
+                     "det samme selv.\n";
+    } else if (examination.convert_refusal) {
+        std::cout << "  Convert:   hjelper ikke: " << printable(*examination.convert_refusal) << '\n';
     }
 }
 

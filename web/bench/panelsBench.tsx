@@ -137,9 +137,9 @@ async function gpxImportRatio(): Promise<{ ratio: number; points: number; bytes:
   // round then moves the medians little.
   for (let round = 0; round < 17; round += 1) {
     let start = performance.now();
-    const { route } = await importGpxFile(file, 0, Date.now());
+    const { routes } = await importGpxFile(file, 0, Date.now());
     importTimes.push(performance.now() - start);
-    points = route.points.length;
+    points = routes.reduce((sum, route) => sum + route.points.length, 0);
     await nextFrame();
     start = performance.now();
     const parsed = new DOMParser().parseFromString(text, 'application/xml');

@@ -5,7 +5,8 @@
 import { validateDiagnostics } from './diagnostics/diagnosticsText';
 import { checkLauncherStatus } from './launcherStatus';
 import { cleanOfflineSnapshot } from './offlineSnapshot';
-import { checkImportedPack, checkPackList } from './packs/pack';
+import { checkImportProgress } from './packs/importProgress';
+import { checkImportedPack, checkPackList, checkRemoved, checkRenamedPack } from './packs/pack';
 import { checkTileResult } from './packs/tileResult';
 
 declare global {
@@ -47,6 +48,9 @@ export const COMMANDS = {
   open_online: command()((): void => undefined),
   list_packs: command()(checkPackList),
   import_pack: command()(checkImportedPack),
+  import_progress: command()(checkImportProgress),
+  remove_pack: command<{ packId: string }>()(checkRemoved),
+  rename_pack: command<{ packId: string; name: string }>()(checkRenamedPack),
   read_tile: command<{ packId: string; z: number; x: number; y: number }>()(checkTileResult),
   save_gpx: command<{ name: string; content: string }>()(checkSaved),
   save_backup: command<{ content: string }>()(checkSaved),

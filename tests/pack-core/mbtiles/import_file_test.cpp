@@ -59,17 +59,17 @@ TEST_F(ImportFileTest, PlacesAValidatedCopyAndItsCatalogue)
 
     const auto imported = import_file(fixture_.library(), source);
     ASSERT_TRUE(imported.has_value()) << imported.error();
-    EXPECT_EQ(imported->name, "Skjærgården");
-    EXPECT_EQ(imported->bytes, source_bytes.size());
-    EXPECT_GT(imported->bytes, 3'000'000u);
-    EXPECT_EQ(fixture_.file_names(), (std::set { imported->id + ".json", imported->id + ".mbtiles" }));
-    EXPECT_EQ(file_content(fixture_.directory() / (imported->id + ".json")), pack_to_json(*imported));
-    EXPECT_EQ(file_content(fixture_.directory() / (imported->id + ".mbtiles")), source_bytes);
+    EXPECT_EQ(imported->pack.name, "Skjærgården");
+    EXPECT_EQ(imported->pack.bytes, source_bytes.size());
+    EXPECT_GT(imported->pack.bytes, 3'000'000u);
+    EXPECT_EQ(fixture_.file_names(), (std::set { imported->pack.id + ".json", imported->pack.id + ".mbtiles" }));
+    EXPECT_EQ(file_content(fixture_.directory() / (imported->pack.id + ".json")), pack_to_json(imported->pack));
+    EXPECT_EQ(file_content(fixture_.directory() / (imported->pack.id + ".mbtiles")), source_bytes);
     EXPECT_EQ(file_content(source), source_bytes) << "the chosen file is only read";
 
     const auto listed = list_library(fixture_.library());
     ASSERT_TRUE(listed.has_value());
-    EXPECT_EQ(*listed, std::vector { *imported });
+    EXPECT_EQ(*listed, std::vector { imported->pack });
 }
 
 TEST_F(ImportFileTest, PutsNoFilesBesideAPackInWriteAheadLogMode)
@@ -81,10 +81,10 @@ TEST_F(ImportFileTest, PutsNoFilesBesideAPackInWriteAheadLogMode)
 
     const auto imported = import_file(fixture_.library(), source);
     ASSERT_TRUE(imported.has_value()) << imported.error();
-    const auto tile = read_tile_json(fixture_.library(), TileAddress { imported->id, 0, 0, 0 });
+    const auto tile = read_tile_json(fixture_.library(), TileAddress { imported->pack.id, 0, 0, 0 });
     ASSERT_TRUE(tile.has_value()) << tile.error();
     EXPECT_NE(*tile, "null");
-    EXPECT_EQ(fixture_.file_names(), (std::set { imported->id + ".json", imported->id + ".mbtiles" }));
+    EXPECT_EQ(fixture_.file_names(), (std::set { imported->pack.id + ".json", imported->pack.id + ".mbtiles" }));
 }
 
 TEST_F(ImportFileTest, RefusesASecondImportWhileOneRuns)

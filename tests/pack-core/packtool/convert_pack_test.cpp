@@ -77,7 +77,7 @@ TEST_P(ConvertLayouts, ConvertedPackImportsWithEveryTileUnchanged)
     ASSERT_TRUE(library.has_value());
     const auto imported = pack::import_file(**library, output);
     ASSERT_TRUE(imported.has_value()) << imported.error();
-    const auto library_copy = (*library)->directory() / (imported->id + ".mbtiles");
+    const auto library_copy = (*library)->directory() / (imported->pack.id + ".mbtiles");
 
     const auto expected = testing::read_all_tiles(source);
     ASSERT_EQ(expected.size(), pack.tiles.size());
@@ -142,21 +142,22 @@ Bytes webp_tile()
 INSTANTIATE_TEST_SUITE_P(Refusals, ConvertRefusals,
     ::testing::Values(
         RefusalCase { "webp_tile", [](SourcePack& pack) { pack.tiles[5].data = webp_tile(); },
-            "Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG, og konverteringen endrer ikke selve "
-            "bildene (flisen på zoom 3, kolonne 1, rad 5)." },
+            "Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG; lag kartpakken på nytt med PNG- eller "
+            "JPEG-fliser (flisen på zoom 3, kolonne 1, rad 5)." },
         RefusalCase { "webp_format_row",
             [](SourcePack& pack) { pack.metadata[1].second = std::string("webp"); },
-            "Kartpakken består av WebP-bilder (format «webp»). Programmet viser bare PNG og JPEG, og konverteringen endrer "
-            "ikke selve bildene." },
+            "Kartpakken består av WebP-bilder (format «webp»). Programmet viser bare PNG og JPEG; lag kartpakken på nytt med "
+            "PNG- eller JPEG-fliser." },
         RefusalCase { "vector_tiles",
             [](SourcePack& pack) {
                 pack.metadata[1].second = std::string("png");
                 pack.tiles[0].data = Bytes { 0x1F, 0x8B, 0x08, 0x00, 0, 0, 0, 0, 0, 0x03, 0xE3, 0x62 };
             },
-            "Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart i PNG eller JPEG (flisen på zoom 2, kolonne 0, "
-            "rad 1)." },
+            "Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart; lag kartpakken på nytt med PNG- eller "
+            "JPEG-fliser (flisen på zoom 2, kolonne 0, rad 1)." },
         RefusalCase { "vector_format_row", [](SourcePack& pack) { pack.metadata[1].second = std::string("pbf"); },
-            "Kartpakken inneholder vektorfliser (format «pbf»). Programmet viser bare rasterkart i PNG eller JPEG." },
+            "Kartpakken inneholder vektorfliser (format «pbf»). Programmet viser bare rasterkart; lag kartpakken på nytt med "
+            "PNG- eller JPEG-fliser." },
         RefusalCase { "mixed_formats", [](SourcePack& pack) { pack.tiles[7].data = jpeg_tile(); },
             "Kartpakken blander PNG- og JPEG-fliser. En kartpakke kan bare ha ett bildeformat (flisen på zoom 3, kolonne 3, "
             "rad 5)." },

@@ -37,11 +37,7 @@ describe('GPX reader: the messages in order', () => {
       gpx(track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')], [trkpt(String(59.9 + twoMetres), '10.7'), trkpt('60', '10.7')])),
       M.separateSegments,
     ],
-    [
-      'two tracks 2 m apart',
-      gpx(track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')]) + track([trkpt(String(59.9 + twoMetres), '10.7'), trkpt('60', '10.7')])),
-      M.separateSegments,
-    ],
+    ['tracks of one point each', gpx(track([trkpt('59', '10')]) + track([trkpt('60', '10')])), M.pointCount],
   ])('%s', (_case, text, message) => {
     expect(() => readGpx(text)).toThrow(message);
   });
@@ -55,36 +51,62 @@ describe('GPX reader: what it accepts', () => {
         .replaceAll('<trk', '<g:trk')
         .replaceAll('</trk', '</g:trk'),
     );
-    expect(reading.points).toEqual([
-      { lat: 59.9, lng: 10.5 },
-      { lat: -0.5, lng: 10 },
-      { lat: 5e-7, lng: -0 },
+    expect(reading.parts.map((part) => part.points)).toEqual([
+      [
+        { lat: 59.9, lng: 10.5 },
+        { lat: -0.5, lng: 10 },
+        { lat: 5e-7, lng: -0 },
+      ],
     ]);
   });
 
-  it('joins segments and tracks whose ends are 0.5 m apart, and says so', () => {
+  it('joins the segments of a track whose ends are 0.5 m apart, and says so', () => {
     const joinedLat = String(59.9 + halfMetre);
+    const reading = readGpx(gpx(wpts(2) + track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')], [trkpt(joinedLat, '10.7'), trkpt('59.95', '10.7')])));
+    expect(reading.parts).toEqual([
+      { name: 'x', points: [59.8, 59.9, Number(joinedLat), 59.95].map((lat) => ({ lat, lng: 10.7 })), joinedSegments: 1 },
+    ]);
+    expect(reading).toMatchObject({ source: 'trkpt', partsOutsideLimits: 0, ignoredWaypoints: 2 });
+  });
+
+  it('reads each track as a part of its own, however near or far, with its own name', () => {
+    const named = (name: string, ...segments: string[][]) => track(...segments).replace('<name>x</name>', name);
     const reading = readGpx(
       gpx(
-        wpts(2) +
-          track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')], [trkpt(joinedLat, '10.7'), trkpt('59.95', '10.7')]) +
-          track([trkpt('59.95', '10.7'), trkpt('60', '10.7')]),
+        named('<name> Ut\u007Freise\t</name>', [trkpt('59.8', '10.7'), trkpt('59.9', '10.7')]) +
+          named('', [trkpt(String(59.9 + halfMetre), '10.7'), trkpt('60', '10.7')]) +
+          named('<name>Ett punkt</name>', [trkpt('61', '10')]) +
+          named(`<name>${'Å'.repeat(90)}</name>`, [trkpt(String(59.9 + twoMetres), '10.7'), trkpt('58', '10')]),
       ),
     );
-    expect(reading.points.map((p) => p.lat)).toEqual([59.8, 59.9, Number(joinedLat), 59.95, 59.95, 60]);
-    expect(reading).toMatchObject({ source: 'trkpt', joinedSegments: 2, ignoredWaypoints: 2 });
+    expect(reading.parts.map((part) => [part.name, part.points.length])).toEqual([
+      ['Utreise', 2],
+      [null, 2],
+      ['Å'.repeat(80), 2],
+    ]);
+    expect(reading.partsOutsideLimits).toBe(1);
   });
 
-  it('falls back to route points, concatenating routes', () => {
-    const rte = (lats: string[]) => `<rte>${lats.map((lat) => `<rtept lat="${lat}" lon="5"/>`).join('')}</rte>`;
-    const reading = readGpx(gpx(rte(['60', '60.5']) + rte(['61'])));
-    expect(reading.points).toEqual([{ lat: 60, lng: 5 }, { lat: 60.5, lng: 5 }, { lat: 61, lng: 5 }]);
+  it('reads each route as a part of its own, never joined to the next', () => {
+    const rte = (name: string, lats: string[]) => `<rte><name>${name}</name>${lats.map((lat) => `<rtept lat="${lat}" lon="5"/>`).join('')}</rte>`;
+    const reading = readGpx(gpx(rte('LILI PATH', ['60', '60.5']) + rte('ATCHAFALAYA', ['30', '30.5', '31'])));
     expect(reading.source).toBe('rtept');
+    expect(reading.parts).toEqual([
+      { name: 'LILI PATH', points: [{ lat: 60, lng: 5 }, { lat: 60.5, lng: 5 }], joinedSegments: 0 },
+      { name: 'ATCHAFALAYA', points: [30, 30.5, 31].map((lat) => ({ lat, lng: 5 })), joinedSegments: 0 },
+    ]);
   });
 
-  it('falls back to waypoints, then ignores nothing', () => {
+  it('still refuses a track whose segments do not meet, even among good tracks', () => {
+    const good = track([trkpt('59', '10'), trkpt('59.1', '10')]);
+    const apart = track([trkpt('59.8', '10.7'), trkpt('59.9', '10.7')], [trkpt(String(59.9 + twoMetres), '10.7'), trkpt('60', '10.7')]);
+    expect(() => readGpx(gpx(good + apart))).toThrow(M.separateSegments);
+  });
+
+  it('falls back to waypoints as one route, then ignores nothing', () => {
     const reading = readGpx(gpx(wpts(3)));
     expect(reading).toMatchObject({ source: 'wpt', ignoredWaypoints: 0 });
-    expect(reading.points).toHaveLength(3);
+    expect(reading.parts).toHaveLength(1);
+    expect(reading.parts[0]!.points).toHaveLength(3);
   });
 });

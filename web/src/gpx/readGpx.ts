@@ -1,5 +1,6 @@
-// The GPX subset the workspace reads: the points of the tracks, else of the routes, else the
-// waypoints. Names, elevations, times and everything else in the file are ignored.
+// The GPX subset the workspace reads: each track, else each route, with its own name; else the
+// waypoints as one route. Elevations, times and everything else in the file are ignored. Separate
+// tracks or routes are never joined: a leg between them would be one nobody drew.
 
 import { distanceMetres, INVALID_POSITION_MESSAGE, type LatLng } from '../routes/routeDistance';
 
@@ -27,17 +28,29 @@ export class GpxReadError extends Error {
   }
 }
 
-/** What the reader made of a file, for telling the user what was joined or left out. */
-export interface GpxReading {
+/** One track or route of the file (or all its waypoints), within the point limits. */
+export interface GpxPart {
+  /** Its own `<name>`, cleaned; null when it has none. */
+  readonly name: string | null;
   readonly points: LatLng[];
-  /** Where the points came from: track points, route points or waypoints. */
-  readonly source: 'trkpt' | 'rtept' | 'wpt';
   /** Track segments after the first that were joined to the one before (ends within 1 m). */
   readonly joinedSegments: number;
+}
+
+/** What the reader made of a file, for telling the user what was joined or left out. */
+export interface GpxReading {
+  /** In document order; never empty. */
+  readonly parts: GpxPart[];
+  /** Where the points came from: track points, route points or waypoints. */
+  readonly source: 'trkpt' | 'rtept' | 'wpt';
+  /** Tracks or routes left out for holding fewer than 2 or more than 5000 points. */
+  readonly partsOutsideLimits: number;
   /** Waypoints left out because the file had track or route points. */
   readonly ignoredWaypoints: number;
 }
 
+const NAME_LIMIT = 80;
+const CONTROL_CHARACTERS = /[\u0000-\u001F\u007F]/g;
 const EXTERNAL_DEFINITION = /<!(DOCTYPE|ENTITY)/i;
 const NOT_BLANK = /\S/;
 const PLAIN_DECIMAL = /^[+-]?(\d+(\.\d+)?|\.\d+)([eE][+-]?\d+)?$/;
@@ -73,7 +86,33 @@ function collectPoints(gpx: Document): { elements: HTMLCollectionOf<Element>; so
   return { elements: gpx.getElementsByTagNameNS('*', 'wpt'), source: 'wpt' };
 }
 
-/** Reads the points of a GPX text, or throws a `GpxReadError` with the message to show. */
+/** The track or route an element belongs to: its nearest ancestor of that kind, else the document. */
+function owner(element: Element, kind: string): Node {
+  for (let node = element.parentElement; node !== null; node = node.parentElement) {
+    if (node.localName === kind) return node;
+  }
+  return element.ownerDocument;
+}
+
+/** The `<name>` child of a track or route, without control characters, trimmed, cut to 80 characters. */
+function ownName(node: Node): string | null {
+  if (!(node instanceof Element)) return null;
+  for (const child of Array.from(node.children)) {
+    if (child.localName !== 'name') continue;
+    const cleaned = Array.from((child.textContent ?? '').replace(CONTROL_CHARACTERS, '').trim()).slice(0, NAME_LIMIT).join('');
+    return cleaned === '' ? null : cleaned;
+  }
+  return null;
+}
+
+interface PartBuilder {
+  readonly owner: Node;
+  readonly points: LatLng[];
+  joinedSegments: number;
+  lastParent: Element | null;
+}
+
+/** Reads the tracks, routes or waypoints of a GPX text, or throws a `GpxReadError` with the message to show. */
 export function readGpx(text: string): GpxReading {
   // A blank test without trim(), which would copy a text of megabytes.
   if (text.length > GPX_MAX_TEXT_LENGTH || !NOT_BLANK.test(text)) fail(GPX_READ_MESSAGES.emptyOrTooLarge);
@@ -81,14 +120,10 @@ export function readGpx(text: string): GpxReading {
   const gpx = parseDocument(text);
 
   const { elements, source } = collectPoints(gpx);
-  const count = elements.length;
-  if (count < GPX_MIN_POINTS || count > GPX_MAX_POINTS) fail(GPX_READ_MESSAGES.pointCount);
-
-  const points: LatLng[] = [];
-  let joinedSegments = 0;
-  let previousParent: Element | null = null;
+  const ownerKind = source === 'trkpt' ? 'trk' : source === 'rtept' ? 'rte' : null;
+  const builders: PartBuilder[] = [];
   // Indexed reads of the live list: the engine keeps the elements it found for the count.
-  for (let index = 0; index < count; index += 1) {
+  for (let index = 0; index < elements.length; index += 1) {
     const element = elements[index]!;
     const latText = coordinate(element, 'lat');
     const lonText = coordinate(element, 'lon');
@@ -97,16 +132,25 @@ export function readGpx(text: string): GpxReading {
     if (!Number.isFinite(point.lat) || !Number.isFinite(point.lng) || Math.abs(point.lat) > 90 || Math.abs(point.lng) > 180) {
       fail(GPX_READ_MESSAGES.invalidPosition);
     }
-    const parent = element.parentElement;
-    const previous = points[points.length - 1];
-    if (parent !== null && parent.localName === 'trkseg' && parent !== previousParent && previous !== undefined) {
-      if (distanceMetres(previous, point) > GPX_SEGMENT_JOIN_METRES) fail(GPX_READ_MESSAGES.separateSegments);
-      joinedSegments += 1;
+    const belongsTo = ownerKind === null ? gpx : owner(element, ownerKind);
+    let part = builders[builders.length - 1];
+    if (part === undefined || part.owner !== belongsTo) {
+      part = { owner: belongsTo, points: [], joinedSegments: 0, lastParent: null };
+      builders.push(part);
     }
-    previousParent = parent;
-    points.push(point);
+    const parent = element.parentElement;
+    const previous = part.points[part.points.length - 1];
+    if (parent !== null && parent.localName === 'trkseg' && parent !== part.lastParent && previous !== undefined) {
+      if (distanceMetres(previous, point) > GPX_SEGMENT_JOIN_METRES) fail(GPX_READ_MESSAGES.separateSegments);
+      part.joinedSegments += 1;
+    }
+    part.lastParent = parent;
+    part.points.push(point);
   }
 
+  const withinLimits = builders.filter(({ points }) => points.length >= GPX_MIN_POINTS && points.length <= GPX_MAX_POINTS);
+  if (withinLimits.length === 0) fail(GPX_READ_MESSAGES.pointCount);
+  const parts = withinLimits.map((part) => ({ name: ownName(part.owner), points: part.points, joinedSegments: part.joinedSegments }));
   const ignoredWaypoints = source === 'wpt' ? 0 : gpx.getElementsByTagNameNS('*', 'wpt').length;
-  return { points, source, joinedSegments, ignoredWaypoints };
+  return { parts, source, partsOutsideLimits: builders.length - withinLimits.length, ignoredWaypoints };
 }

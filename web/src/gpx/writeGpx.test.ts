@@ -46,6 +46,6 @@ describe('GPX writer', () => {
 
   it('reads back the points it wrote', () => {
     const points = [{ lat: 59.91, lng: 10.73 }, { lat: -33.8688197, lng: 151.2092955 }, { lat: 1e-9, lng: -179.9999999 }];
-    expect(readGpx(writeGpx('Tur <1>', points)).points).toEqual(points);
+    expect(readGpx(writeGpx('Tur <1>', points)).parts.map((part) => part.points)).toEqual([points]);
   });
 });

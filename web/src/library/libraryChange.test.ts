@@ -16,7 +16,8 @@ const ids = (items: readonly { id: string }[]) => items.map((item) => item.id);
 
 describe('applyLibraryChange', () => {
   it.each<[string, LibraryDocument, LibraryChange, (library: LibraryDocument) => unknown, unknown]>([
-    ['a new route goes first', withRoutes(2), { kind: 'addRoute', route: route('new') }, (l) => ids(l.routes), ['new', 'r0', 'r1']],
+    ['a new route goes first', withRoutes(2), { kind: 'addRoutes', routes: [route('new')] }, (l) => ids(l.routes), ['new', 'r0', 'r1']],
+    ['new routes go first in their order', withRoutes(97), { kind: 'addRoutes', routes: [route('a'), route('b'), route('c')] }, (l) => ids(l.routes).slice(0, 4), ['a', 'b', 'c', 'r0']],
     ['a route is removed by id', withRoutes(3), { kind: 'removeRoute', routeId: 'r1' }, (l) => ids(l.routes), ['r0', 'r2']],
     ['a route is renamed in its place', withRoutes(3), { kind: 'renameRoute', routeId: 'r1', name: 'Ny' },
       (l) => l.routes.map((r) => r.name), ['r0', 'Ny', 'r2']],
@@ -46,7 +47,8 @@ describe('applyLibraryChange', () => {
 
   it.each<[string, LibraryDocument, LibraryChange, string]>([
     ['the 501st favorite', withFavorites(500), { kind: 'toggleFavorite', favorite: favorite('new') }, FAVORITE_LIMIT_MESSAGE],
-    ['the 101st route', withRoutes(100), { kind: 'addRoute', route: route('new') }, ROUTE_LIMIT_MESSAGE],
+    ['the 101st route', withRoutes(100), { kind: 'addRoutes', routes: [route('new')] }, ROUTE_LIMIT_MESSAGE],
+    ['routes of which not all fit', withRoutes(99), { kind: 'addRoutes', routes: [route('a'), route('b')] }, ROUTE_LIMIT_MESSAGE],
   ])('refuses %s', (_case, library, change, message) => {
     expect(applyLibraryChange(library, change)).toEqual({ ok: false, message });
   });

@@ -19,7 +19,8 @@ export const ROUTE_LIMIT_MESSAGE = 'Du har 100 lagrede ruter. Eksporter og fjern
 export type BoatEntries = Pick<BoatProfile, 'name' | 'speed' | 'beamM' | 'draughtM' | 'airDraftM'>;
 
 export type LibraryChange =
-  | { readonly kind: 'addRoute'; readonly route: StoredRoute }
+  /** New routes, in this order, before the stored ones: all of them or, past the limit, none. */
+  | { readonly kind: 'addRoutes'; readonly routes: readonly StoredRoute[] }
   | { readonly kind: 'removeRoute'; readonly routeId: string }
   | { readonly kind: 'renameRoute'; readonly routeId: string; readonly name: string }
   | { readonly kind: 'toggleFavorite'; readonly favorite: FavoriteHarbor }
@@ -33,9 +34,9 @@ export type ChangeResult =
 
 export function applyLibraryChange(library: LibraryDocument, change: LibraryChange): ChangeResult {
   switch (change.kind) {
-    case 'addRoute':
-      if (library.routes.length >= MAX_ROUTES) return { ok: false, message: ROUTE_LIMIT_MESSAGE };
-      return { ok: true, library: { ...library, routes: [change.route, ...library.routes] } };
+    case 'addRoutes':
+      if (library.routes.length + change.routes.length > MAX_ROUTES) return { ok: false, message: ROUTE_LIMIT_MESSAGE };
+      return { ok: true, library: { ...library, routes: [...change.routes, ...library.routes] } };
     case 'removeRoute':
       return { ok: true, library: { ...library, routes: library.routes.filter((route) => route.id !== change.routeId) } };
     case 'renameRoute':

@@ -11,7 +11,7 @@ import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
 import { BoatOverlay } from './BoatOverlay';
 import { ChartPackOverlay } from './ChartPackOverlay';
-import { packBounds } from './chartPackLayer';
+import { MAP_MIN_ZOOM, showPackArea } from './chartPackLayer';
 import { CountryLabels } from './CountryLabels';
 import type { Coverage } from './coverage';
 import { HARBORS_MIN_ZOOM } from './drawHarbors';
@@ -33,7 +33,7 @@ function createMap(element: HTMLElement): L.Map {
   const map = L.map(element, {
     attributionControl: false,
     zoomControl: false,
-    minZoom: 3,
+    minZoom: MAP_MIN_ZOOM,
     maxZoom: 22,
     zoomSnap: 0.5,
     zoomDelta: 0.5,
@@ -112,7 +112,7 @@ function MapTools({ routePoints, pack, fix, measuring, onMeasuring }: MapToolsPr
       )}
       {pack === null ? null : (
         <button type="button" className="map-tool" aria-label="Vis kartpakkens område" title="Vis kartområdet"
-          onClick={() => map.fitBounds(packBounds(pack), { padding: [30, 30] })}>
+          onClick={() => showPackArea(map, pack, L.point(30, 30))}>
           <FrameIcon />
         </button>
       )}
@@ -135,17 +135,14 @@ function HarborHint() {
 
 function CoverageBox({ pack }: { pack: Pack }) {
   const map = useLeafletMap();
-  const showPackArea = () => {
-    const packZoom = Math.min(Math.max(map.getZoom(), pack.minZoom), pack.maxZoom);
-    map.setView(packBounds(pack).getCenter(), packZoom, { animate: false });
-  };
+  const showWholeArea = () => showPackArea(map, pack, L.point(30, 30));
   return (
     <div className="coverage-box">
       <MapIcon />
       <div>
         <p className="coverage-title">Viser oversiktskart</p>
         <p className="coverage-text">Det valgte kartet dekker ikke dette utsnittet.</p>
-        <button type="button" className="link-button" onClick={showPackArea}>
+        <button type="button" className="link-button" onClick={showWholeArea}>
           {'Vis det lagrede kartområdet '}
           <FrameIcon />
         </button>

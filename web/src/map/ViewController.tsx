@@ -5,7 +5,7 @@ import type { RoutePoint } from '../library/libraryDocument';
 import type { Viewport } from '../offlineSnapshot';
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
-import { packBounds } from './chartPackLayer';
+import { MAP_MIN_ZOOM, showPackArea } from './chartPackLayer';
 import { routeBounds } from './drawRoute';
 import { useLeafletMap } from './MapContext';
 import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
@@ -45,11 +45,16 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   const followedBoat = useFollow((state) => (state.mapFollows ? state.boat : null));
   useMapEvent('dragstart', () => follow.released());
 
+  // The map zooms out as far as the pack goes, so that a pack of the lowest zooms can be seen.
+  // First, so that the selection's view below may use it.
+  const packMinZoom = pack?.minZoom ?? null;
+  useEffect(() => {
+    map.setMinZoom(packMinZoom === null ? MAP_MIN_ZOOM : Math.min(MAP_MIN_ZOOM, packMinZoom));
+  }, [map, packMinZoom]);
+
   useEffect(() => {
     if (pack === null) return;
-    const bounds = packBounds(pack);
-    const fitZoom = map.getBoundsZoom(bounds, false, PACK_FIT_MARGIN);
-    map.setView(bounds.getCenter(), Math.min(Math.max(fitZoom, pack.minZoom), pack.maxZoom), { animate: false });
+    showPackArea(map, pack, PACK_FIT_MARGIN);
     // Only a new selection moves the view; the pack's record is read as it is then.
   }, [map, packKey]);
 

@@ -16,9 +16,30 @@ interface LoadJob {
   readonly done: L.DoneCallback;
 }
 
+/** Zoom steps past a pack's highest zoom over which its deepest tiles are drawn enlarged. */
+export const OVERZOOM_STEPS = 3;
+/** The map's lowest zoom while no pack asks for a lower one. */
+export const MAP_MIN_ZOOM = 3;
+
 export function packBounds(pack: Pack): L.LatLngBounds {
   const [west, south, east, north] = pack.bounds;
   return L.latLngBounds([south, west], [north, east]);
+}
+
+/** The zooms at which the pack is drawn: from its lowest zoom to three steps past its highest. */
+export function packZoomRange(pack: Pack): { readonly min: number; readonly max: number } {
+  return { min: pack.minZoom, max: pack.maxZoom + OVERZOOM_STEPS };
+}
+
+/**
+ * Shows the whole of the pack's area, `margin` pixels from each edge, at a zoom the pack is drawn
+ * at; a pack too small to fill the view at its deepest zoom is centred there.
+ */
+export function showPackArea(map: L.Map, pack: Pack, margin: L.Point): void {
+  const bounds = packBounds(pack);
+  const { min, max } = packZoomRange(pack);
+  const fitZoom = map.getBoundsZoom(bounds, false, margin);
+  map.setView(bounds.getCenter(), Math.min(Math.max(fitZoom, min), max), { animate: false });
 }
 
 export class ChartPackLayer extends L.GridLayer {
@@ -34,7 +55,9 @@ export class ChartPackLayer extends L.GridLayer {
     super({
       tileSize: 256,
       minZoom: pack.minZoom,
-      maxZoom: pack.maxZoom,
+      // Past its highest zoom the layer enlarges its deepest tiles rather than leaving the chart out.
+      maxNativeZoom: pack.maxZoom,
+      maxZoom: packZoomRange(pack).max,
       noWrap: true,
       bounds: packBounds(pack),
       keepBuffer: 1,

@@ -2,7 +2,7 @@
 
 import type L from 'leaflet';
 import type { Pack } from '../packs/pack';
-import { packBounds } from './chartPackLayer';
+import { packBounds, packZoomRange } from './chartPackLayer';
 
 export type Coverage = null | 'outside' | 'zoom' | 'empty';
 
@@ -13,7 +13,8 @@ function overlaps(a: DOMRect, b: DOMRect): boolean {
 export function coverageOf(map: L.Map, pack: Pack, layer: L.GridLayer): Coverage {
   if (!map.getBounds().intersects(packBounds(pack))) return 'outside';
   const zoom = map.getZoom();
-  if (zoom < pack.minZoom || zoom > pack.maxZoom) return 'zoom';
+  const drawn = packZoomRange(pack);
+  if (zoom < drawn.min || zoom > drawn.max) return 'zoom';
   if (layer.isLoading()) return null;
   const container = map.getContainer();
   const area = container.getBoundingClientRect();

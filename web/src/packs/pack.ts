@@ -65,10 +65,28 @@ export function checkPackList(answer: unknown): Pack[] {
   return answer.map(checkPack).filter((pack): pack is Pack => pack !== null);
 }
 
-/** The answer of `import_pack`: null when the user cancelled, else the new pack; throws when it is not one. */
-export function checkImportedPack(answer: unknown): Pack | null {
+/** A pack the import stored, or found stored already (nothing new was stored then). */
+export interface ImportedPack {
+  readonly pack: Pack;
+  readonly alreadyImported: boolean;
+}
+
+/** The answer of `import_pack`: null when the user cancelled, else the pack; throws when it is not one. */
+export function checkImportedPack(answer: unknown): ImportedPack | null {
   if (answer === null) return null;
   const pack = checkPack(answer);
   if (pack === null) throw new Error('import_pack answered no pack record');
+  return { pack, alreadyImported: isPlainObject(answer) && answer.alreadyImported === true };
+}
+
+/** The answer of `rename_pack`: the pack with its new name; throws when it is not one. */
+export function checkRenamedPack(answer: unknown): Pack {
+  const pack = checkPack(answer);
+  if (pack === null) throw new Error('rename_pack answered no pack record');
   return pack;
+}
+
+/** The answer of `remove_pack`: true; throws on anything else. */
+export function checkRemoved(answer: unknown): void {
+  if (answer !== true) throw new Error('remove_pack answered something other than true');
 }

@@ -1,9 +1,11 @@
 import './panels.css';
+import { useState } from 'react';
 import { PLATFORM_NAME } from '../platform';
-import { formatPackSize } from '../packs/formatPackSize';
+import { importProgressText } from '../packs/importProgress';
 import { usePacks, useSelection, useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { ListLine } from './ListLine';
+import { PackCard } from './PackCard';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, ChevronIcon, FolderIcon, MapIcon } from '../icons';
 
@@ -16,12 +18,15 @@ function ShownState({ shown }: { shown: boolean }) {
   );
 }
 
-/** The built-in overview map and the imported chart packs; import of a new one. */
+/** The built-in overview map and the imported chart packs; import of a new one, renaming and removing. */
 export function PacksPanel() {
   const workspace = useWorkspace();
   const { insideHost } = workspace;
   const packs = usePacks((state) => state.packs);
   const importing = usePacks((state) => state.importing);
+  const progress = usePacks((state) => state.progress);
+  // One removal confirmation open at a time.
+  const [confirmingRemovalId, setConfirmingRemovalId] = useState<string | null>(null);
   const selectedPackId = useSelection((selection) => selection.packId);
   const onSelectPack = (packId: string | null) => workspace.select({ kind: 'selectPack', packId });
   const onImport = () => void workspace.packs.importPack();
@@ -49,27 +54,18 @@ export function PacksPanel() {
         <>
           <ListLine count={`${packs.length} ${packs.length === 1 ? 'annet lagret kart' : 'andre lagrede kart'}`} aside="På denne PC-en" />
           <ul className="card-list">
-            {packs.map((pack) => {
-              const shown = pack.id === selectedPackId;
-              return (
-                <li key={pack.id}>
-                  <button type="button" className={shown ? 'pack-card selected' : 'pack-card'} aria-current={shown ? 'true' : undefined}
-                    onClick={() => onSelectPack(pack.id)}>
-                    <span className="pack-art">
-                      <MapIcon />
-                      <span className="pack-format">{pack.format.toUpperCase()}</span>
-                    </span>
-                    <span className="card-text">
-                      <span className="card-name">{pack.name}</span>
-                      <span className="card-meta">
-                        {formatPackSize(pack.bytes)} · zoom {pack.minZoom}–{pack.maxZoom}
-                      </span>
-                      <ShownState shown={shown} />
-                    </span>
-                  </button>
-                </li>
-              );
-            })}
+            {packs.map((pack) => (
+              <PackCard key={pack.id} pack={pack} shown={pack.id === selectedPackId} confirmingRemoval={confirmingRemovalId === pack.id}
+                onSelect={() => onSelectPack(pack.id)}
+                onToggleRemoval={() => setConfirmingRemovalId((open) => (open === pack.id ? null : pack.id))}
+                onKeep={() => setConfirmingRemovalId(null)}
+                onRemove={() => {
+                  void workspace.packs.removePack(pack).then((removed) => {
+                    if (removed) setConfirmingRemovalId(null);
+                  });
+                }}
+                onRename={(name) => workspace.packs.renamePack(pack, name)} />
+            ))}
           </ul>
         </>
       )}
@@ -79,7 +75,7 @@ export function PacksPanel() {
         <div className="more-options-body">
           <button type="button" className="secondary-button" disabled={importing} onClick={onImport}>
             <FolderIcon />
-            {importing ? 'Kontrollerer kartfilen…' : 'Importer kartfil (MBTiles)'}
+            {importing ? importProgressText(progress) : 'Importer kartfil (MBTiles)'}
           </button>
           <p className="muted">
             For deg som allerede har en kartfil med PNG- eller JPEG-fliser og rett til å bruke den. Egne kartfiler oppdateres ikke automatisk.

@@ -54,7 +54,7 @@ describe('LibraryStore', () => {
   it('commits each change against the library as it is then', () => {
     const { store } = storeOver(memoryStorage());
     store.commit({ kind: 'toggleFavorite', favorite });
-    store.commit({ kind: 'addRoute', route: route('late') });
+    store.commit({ kind: 'addRoutes', routes: [route('late')] });
     expect(store.get().favorites).toEqual([favorite]);
     expect(store.get().routes.map((stored) => stored.id)).toEqual(['late']);
   });

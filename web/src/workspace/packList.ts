@@ -1,9 +1,10 @@
-// The chart packs of the native library as the page holds them, their refresh, and the import of
-// a new one. The import's in-flight flag lives here, not in the packs panel: an import goes on
-// when the user changes tabs.
+// The chart packs of the native library as the page holds them, their refresh, the import of a
+// new one with its progress, and removing and renaming. The import's in-flight flag lives here,
+// not in the packs panel: an import goes on when the user changes tabs.
 
 import { failureText, invoke } from '../desktop';
 import type { Notify } from '../notice/notice';
+import type { ImportProgress } from '../packs/importProgress';
 import type { Pack } from '../packs/pack';
 import { PLATFORM_NAME } from '../platform';
 import { fetchPacks } from './nativeCalls';
@@ -12,18 +13,25 @@ import { Store } from './store';
 
 const PACKS_FAILED_TEXT = 'Kartpakkene kunne ikke åpnes.';
 
+/** How often a running import is asked how far it has come. */
+const PROGRESS_POLL_MS = 400;
+
 export const PACK_IMPORT_MESSAGES = {
   failed: 'Kartpakken kunne ikke importeres.',
+  removeFailed: 'Kartpakken kunne ikke fjernes.',
+  renameFailed: 'Navnet kunne ikke lagres.',
   browser: `Kartpakker importeres i den installerte ${PLATFORM_NAME}-appen. Nettleserforhåndsvisningen støtter GPX og lokal lagring.`,
 } as const;
 
 export interface PackListState {
   readonly packs: readonly Pack[];
   readonly importing: boolean;
+  /** How far the running import has come, once the program has said. */
+  readonly progress: ImportProgress | null;
 }
 
 export class PackList {
-  readonly store = new Store<PackListState>({ packs: [], importing: false });
+  readonly store = new Store<PackListState>({ packs: [], importing: false, progress: null });
   private readonly insideHost: boolean;
   private readonly notify: Notify;
   private readonly select: (action: SelectionAction) => void;
@@ -59,18 +67,47 @@ export class PackList {
         this.notify('info', PACK_IMPORT_MESSAGES.browser);
         return;
       }
-      const pack = await invoke('import_pack');
-      if (pack === null || this.tornDown) return;
+      const imported = await this.withProgress(invoke('import_pack'));
+      if (imported === null || this.tornDown) return;
+      const { pack, alreadyImported } = imported;
       // A pack that the refreshed list does not hold cannot be shown: the refresh's notice stays.
       if (!(await this.refresh()) || !this.store.get().packs.some((listed) => listed.id === pack.id)) return;
       this.select({ kind: 'selectPack', packId: pack.id });
       this.select({ kind: 'selectTab', tab: 'packs' });
-      this.notify('success', `${pack.name} er lagret lokalt og klar uten nett.`);
+      if (alreadyImported) this.notify('info', `${pack.name} er allerede lagret på denne PC-en. Den vises i kartet.`);
+      else this.notify('success', `${pack.name} er lagret lokalt og klar uten nett.`);
     } catch (failure) {
       if (!this.tornDown) this.notify('error', failureText(failure, PACK_IMPORT_MESSAGES.failed));
     } finally {
       this.setImporting(false);
     }
+  }
+
+  /** Removes a pack from the library; true when it is gone, false after an error notice. */
+  async removePack(pack: Pack): Promise<boolean> {
+    try {
+      await invoke('remove_pack', { packId: pack.id });
+    } catch (failure) {
+      if (!this.tornDown) this.notify('error', failureText(failure, PACK_IMPORT_MESSAGES.removeFailed));
+      return false;
+    }
+    if (this.tornDown) return false;
+    this.notify('success', `${pack.name} er fjernet fra denne PC-en.`);
+    await this.refresh();
+    return true;
+  }
+
+  /** Gives a pack a new name; true when it was stored, false after an error notice. */
+  async renamePack(pack: Pack, name: string): Promise<boolean> {
+    try {
+      await invoke('rename_pack', { packId: pack.id, name });
+    } catch (failure) {
+      if (!this.tornDown) this.notify('error', failureText(failure, PACK_IMPORT_MESSAGES.renameFailed));
+      return false;
+    }
+    if (this.tornDown) return false;
+    await this.refresh();
+    return true;
   }
 
   start(): void {
@@ -82,6 +119,29 @@ export class PackList {
   }
 
   private setImporting(importing: boolean): void {
-    this.store.update((state) => ({ ...state, importing }));
+    this.store.update((state) => ({ ...state, importing, progress: null }));
+  }
+
+  /** Asks the program how far the import has come until `running` settles. */
+  private async withProgress<T>(running: Promise<T>): Promise<T> {
+    let settled = false;
+    const poll = async () => {
+      while (!settled) {
+        await new Promise((resolve) => setTimeout(resolve, PROGRESS_POLL_MS));
+        if (settled || this.tornDown) return;
+        try {
+          const progress = await invoke('import_progress');
+          if (!settled) this.store.update((state) => ({ ...state, progress }));
+        } catch {
+          // Progress is a courtesy; the import's own answer is what counts.
+        }
+      }
+    };
+    void poll();
+    try {
+      return await running;
+    } finally {
+      settled = true;
+    }
   }
 }

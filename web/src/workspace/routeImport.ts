@@ -1,4 +1,4 @@
-// Importing a GPX file as a stored route. The in-flight flag lives here, not in the routes panel:
+// Importing a GPX file as stored routes, one for each track or route in it. The in-flight flag lives here, not in the routes panel:
 // the panel goes away when the user changes tabs, and the import goes on. The new route is
 // committed against the library as it is when the file has been read.
 
@@ -24,11 +24,11 @@ export class RouteImport {
     if (this.running) return;
     this.running = true;
     try {
-      const { route, reading } = await importGpxFile(file, this.library.get().routes.length, Date.now());
-      if (this.library.commit({ kind: 'addRoute', route })) {
-        this.select({ kind: 'showRoute', routeId: route.id });
+      const imported = await importGpxFile(file, this.library.get().routes.length, Date.now());
+      if (this.library.commit({ kind: 'addRoutes', routes: imported.routes })) {
+        this.select({ kind: 'showRoute', routeId: imported.routes[0]!.id });
         this.select({ kind: 'selectTab', tab: 'routes' });
-        this.notify('success', importedNotice(reading));
+        this.notify('success', importedNotice(imported));
       }
     } catch (failure) {
       this.notify('error', importFailureText(failure));
