@@ -54,7 +54,7 @@ export function RoutesPanel() {
 
   /** Stores a new route made from a shown one, and shows it. */
   function storeRoute(route: StoredRoute, notice: string) {
-    if (!workspace.library.commit({ kind: 'addRoute', route })) return;
+    if (!workspace.library.commit({ kind: 'addRoutes', routes: [route] })) return;
     select({ kind: 'showRoute', routeId: route.id });
     notify('success', notice);
   }
