@@ -159,7 +159,8 @@ class PanelsTest(ProgramCase):
 
         self.click(window, RAIL_ROUTES)
         self.click(window, ROUTES_MORE_OPTIONS)
-        self.answer_next_dialog(GPX_FIXTURE)
+        log = one_track_log(self.scratch)
+        self.answer_next_dialog(log)
         self.click(window, ROUTES_IMPORT_GPX, settle=1.5)
         self.screenshot("route-imported")
 
@@ -170,7 +171,7 @@ class PanelsTest(ProgramCase):
         self.assertTrue(self.wait_until(target.exists, 10), "the save dialog's file was not written")
         self.screenshot("route-exported")
 
-        points = expected_points()
+        points = expected_points(log)
         self.assertEqual(target.read_bytes(), workspace_gpx("Hvaler 2025-07-12", points))
         self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.endswith(".pending")], [])
 
@@ -186,7 +187,7 @@ class PanelsTest(ProgramCase):
         program, window = self.launch()
         self.click(window, RAIL_ROUTES)
         self.click(window, ROUTES_MORE_OPTIONS)
-        self.answer_next_dialog(GPX_FIXTURE)
+        self.answer_next_dialog(one_track_log(self.scratch))
         self.click(window, ROUTES_IMPORT_GPX, settle=1.5)
         self.close(program, window)
         stored = stored_library_text(program.data_home)
@@ -229,7 +230,17 @@ def stored_library_text(data_home):
     return value.decode("utf-16-le") if isinstance(value, bytes) else value
 
 
-def expected_points():
-    """The fixture's track points in order: what the page's reader keeps of the file."""
+def one_track_log(directory):
+    """The fixture's first track alone, under the fixture's name: a file of one track is stored as
+    one route named after the file (a file of several tracks gives a route for each)."""
     text = GPX_FIXTURE.read_text(encoding="utf-8")
+    second_track = text.index("<trk>", text.index("</trk>"))
+    log = directory / GPX_FIXTURE.name
+    log.write_text(text[:second_track] + text[text.index("</trk>", second_track) + len("</trk>"):], encoding="utf-8")
+    return log
+
+
+def expected_points(log):
+    """The log's track points in order: what the page's reader keeps of the file."""
+    text = log.read_text(encoding="utf-8")
     return [(float(lat), float(lon)) for lat, lon in re.findall(r'<trkpt lat="([^"]+)" lon="([^"]+)"', text)]
