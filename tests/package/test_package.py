@@ -121,7 +121,8 @@ class PackageContentsTest(unittest.TestCase):
         for program in ("skarvel-desktop", "skarvel-packtool"):
             with self.subTest(program=program):
                 binary = (self.unpacked / "usr/bin" / program).read_bytes()
-                self.assertNotIn(str(ROOT).encode(), binary)
+                found = binary.find(str(ROOT).encode())
+                self.assertEqual(found, -1, f"{program} holds {binary[found:found + 120]!r}")
 
 
 @unittest.skipUnless(PACKAGE.is_file(), "SKARVEL_PACKAGE names no package file")

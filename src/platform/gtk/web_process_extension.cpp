@@ -3,6 +3,7 @@
 #include <webkit/webkit.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace skarvel::gtk {
@@ -13,12 +14,14 @@ namespace {
 constexpr std::string_view refused_prefix = "skarvel-refused:";
 
 // A program run from the build tree loads the build tree's module; an installed one only the
-// installed module, never code from a folder that exists by chance where the build once ran.
+// installed module, never code from a folder that exists by chance where the build once ran. A
+// build made for installation knows no build tree at all.
 std::filesystem::path extension_directory()
 {
+    constexpr std::string_view build_tree = SKARVEL_BUILD_TREE;
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && executable.parent_path() == std::filesystem::path(SKARVEL_BUILD_TREE))
+    if (!build_tree.empty() && !error && executable.parent_path() == std::filesystem::path(build_tree))
         return SKARVEL_WEB_PROCESS_EXTENSION_BUILD_DIR;
     return SKARVEL_WEB_PROCESS_EXTENSION_INSTALL_DIR;
 }
