@@ -1,12 +1,12 @@
 #include "mbtiles/catalogue_file.h"
 
+#include "core/descriptor_io.h"
 #include "core/unique_fd.h"
 #include "mbtiles/pack_json.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 namespace skarvel::pack {
 
@@ -16,18 +16,7 @@ Result<void> write_pending_catalogue(const std::filesystem::path& pending_catalo
     UniqueFd file(::open(pending_catalogue.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!file.valid())
         return failure("Kunne ikke lagre kartinformasjonen.");
-    const char* data = json.data();
-    std::size_t left = json.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.get(), data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return failure("Kunne ikke lagre kartinformasjonen.");
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(file.get()) != 0 || !file.close())
+    if (!write_fully(file.get(), json) || ::fsync(file.get()) != 0 || !file.close())
         return failure("Kunne ikke lagre kartinformasjonen.");
     return {};
 }

@@ -1,5 +1,6 @@
 #include "mbtiles/copy_and_commit.h"
 
+#include "core/descriptor_io.h"
 #include "core/unique_fd.h"
 #include "mbtiles/catalogue_file.h"
 #include "mbtiles/file_attributes.h"
@@ -26,37 +27,6 @@ constexpr std::size_t kernel_copy_bytes = 64 << 20;
 constexpr std::string_view sqlite_header { "SQLite format 3\0", 16 };
 // One byte past the largest pack, so that a file that grew is noticed without reading it all.
 constexpr std::uint64_t max_bytes_after_header = max_pack_bytes - sqlite_header.size() + 1;
-
-// Reads until `buffer` is full or the file ends; answers the byte count, or -1 on an error.
-ssize_t read_fully(int fd, char* buffer, std::size_t size)
-{
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(fd, buffer + filled, size - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(filled);
-}
-
-bool write_fully(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // The file format bytes at offsets 18 and 19 say 2 for a database in write-ahead-log mode. SQLite
 // opens such a database, even read-only, by creating "-wal" and "-shm" files beside it, which
@@ -111,7 +81,7 @@ std::optional<std::uint64_t> copy_rest(int source, int target, std::uint64_t exp
         if (first_block && got >= 4)
             mark_rollback_journal_mode(buffer.get());
         first_block = false;
-        if (!write_fully(target, buffer.get(), static_cast<std::size_t>(got)))
+        if (!write_fully(target, std::string_view(buffer.get(), static_cast<std::size_t>(got))))
             return std::nullopt;
         copied += static_cast<std::uint64_t>(got);
         report(copied);
@@ -192,7 +162,7 @@ Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std
     UniqueFd target(create_exclusively(pending_pack));
     if (!target.valid())
         return failure("Kunne ikke lagre kartpakken lokalt.");
-    if (!write_fully(target.get(), header.data(), header.size()))
+    if (!write_fully(target.get(), std::string_view(header.data(), header.size())))
         return failure("Kunne ikke lagre kartpakken lokalt. Kontroller ledig plass.");
 
     const auto copied = copy_rest(source.get(), target.get(), expected_size, progress);

@@ -1,10 +1,10 @@
 #include "core/replace_file.h"
 
+#include "core/descriptor_io.h"
 #include "core/private_files.h"
 #include "core/unique_fd.h"
 #include "core/uuid.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,20 +39,6 @@ private:
     std::filesystem::path path_;
     bool moved_into_place_ = false;
 };
-
-bool write_all(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // The access bits of the regular file `target` names, if there is one; a replaced file keeps
 // them, so that a file the user shared or protected stays so.
@@ -100,7 +86,7 @@ std::expected<void, ReplaceFailure> replace_file(const std::filesystem::path& ta
     // the mode the session would give it, or that of the file it replaces.
     if (::fchmod(file.get(), replaced_mode ? *replaced_mode : user_file_mode()) != 0)
         return std::unexpected(ReplaceFailure::CannotCreate);
-    if (!write_all(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
+    if (!write_fully(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
         return std::unexpected(ReplaceFailure::CannotWrite);
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return std::unexpected(ReplaceFailure::CannotReplace);

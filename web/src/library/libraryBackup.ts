@@ -2,7 +2,17 @@
 // reading one back into the library without losing anything that is already there.
 
 import { isPlainObject } from '../plainObject';
-import { cleanLibrary, DEFAULT_BOAT, MAX_FAVORITES, MAX_ROUTES, type BoatProfile, type LibraryDocument } from './libraryDocument';
+import {
+  cleanBoat,
+  cleanFavorite,
+  cleanLibrary,
+  cleanRoute,
+  DEFAULT_BOAT,
+  MAX_FAVORITES,
+  MAX_ROUTES,
+  type BoatProfile,
+  type LibraryDocument,
+} from './libraryDocument';
 
 export const BACKUP_TYPE = 'skarvel.desktop.library-backup.v1';
 /** A library is at most 4,000,000 characters; a backup is that with its frame, in UTF-8. */
@@ -91,9 +101,6 @@ function cleanEach<T extends { readonly id: string }>(entries: readonly unknown[
   return { kept, invalid: entries.length - kept.length };
 }
 
-const cleanRoute = (entry: unknown) => cleanLibrary({ routes: [entry] }).routes[0];
-const cleanFavorite = (entry: unknown) => cleanLibrary({ favorites: [entry] }).favorites[0];
-
 function mergeById<T extends { readonly id: string }>(stored: readonly T[], restored: readonly T[], limit: number) {
   const ids = new Set(stored.map((entry) => entry.id));
   const merged = [...stored];
@@ -122,7 +129,7 @@ export function mergeBackup(
   const restoredFavorites = cleanEach(backup.favorites as readonly unknown[], cleanFavorite);
   const routes = mergeById(stored.routes, restoredRoutes.kept, MAX_ROUTES);
   const favorites = mergeById(stored.favorites, restoredFavorites.kept, MAX_FAVORITES);
-  const backupBoat = cleanLibrary({ boat: backup.boat }).boat;
+  const backupBoat = cleanBoat(backup.boat);
   const boatRestored = sameBoat(stored.boat, DEFAULT_BOAT) && !sameBoat(backupBoat, DEFAULT_BOAT);
   return {
     library: { version: 1, boat: boatRestored ? backupBoat : stored.boat, routes: routes.merged, favorites: favorites.merged },

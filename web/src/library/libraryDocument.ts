@@ -99,7 +99,8 @@ function cleanPoint(value: unknown): RoutePoint | undefined {
   return cleaned === '' ? { lat, lng } : { lat, lng, name: cleaned };
 }
 
-function cleanRoute(value: unknown): StoredRoute | undefined {
+/** One stored route by the rules above; undefined when it breaks one and is dropped. */
+export function cleanRoute(value: unknown): StoredRoute | undefined {
   if (!isPlainObject(value)) return undefined;
   const { id, name, points, createdAt, fromName, toName, source } = value;
   if (typeof id !== 'string' || id.length > MAX_ID_LENGTH || id.trim() === '' || CONTROL_CHARACTER.test(id)) {
@@ -163,7 +164,8 @@ function cleanRoutes(value: unknown): readonly StoredRoute[] {
   return markClean(kept.slice(0, MAX_ROUTES));
 }
 
-function cleanFavorite(value: unknown): FavoriteHarbor | undefined {
+/** One favourite harbour by the rules above; undefined when it breaks one and is dropped. */
+export function cleanFavorite(value: unknown): FavoriteHarbor | undefined {
   if (!isPlainObject(value)) return undefined;
   const { id, name, lat, lng } = value;
   if (typeof id !== 'string' || id === '' || id.length > MAX_ID_LENGTH) return undefined;
@@ -188,7 +190,8 @@ function cleanFavorites(value: unknown): readonly FavoriteHarbor[] {
   return markClean(kept);
 }
 
-function cleanBoat(value: unknown): BoatProfile {
+/** The boat profile by the rules above, each field that breaks its rule at its default. */
+export function cleanBoat(value: unknown): BoatProfile {
   if (!isPlainObject(value)) return DEFAULT_BOAT;
   if (isKnownClean(value)) return value as unknown as BoatProfile;
   const { name, speed, draughtM, airDraftM, beamM, underKeelMarginM, overheadMarginM } = value;

@@ -3,7 +3,7 @@ import { useEffect, useState } from 'react';
 import { fixAge } from '../position/fixAge';
 import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
 import { BoatTrailDrawing } from './boatTrailDrawing';
-import { useLeafletMap } from './MapContext';
+import { useLayerGroup } from './useLayerGroup';
 
 const BOAT_ICON = L.divIcon({
   className: 'boat-marker',
@@ -14,30 +14,23 @@ const BOAT_ICON = L.divIcon({
 
 /** The followed boat: its trail of the last hour and a marker pointing along its course. */
 export function BoatOverlay() {
-  const map = useLeafletMap();
   const { follow } = useWorkspace();
   const boat = useFollow((state) => state.boat);
   const stale = useFollow((state) => state.boat !== null && fixAge(state.boat.measuredAt, state.boat.receivedAt, state.now).stale);
-  const [layers] = useState(() => {
-    const group = L.layerGroup();
-    return { group, trail: new BoatTrailDrawing(group), marker: L.marker([0, 0], { icon: BOAT_ICON, interactive: false, keyboard: false }) };
-  });
-
-  useEffect(() => {
-    layers.group.addTo(map);
-    return () => {
-      layers.group.remove();
-    };
-  }, [map, layers]);
+  const group = useLayerGroup();
+  const [layers] = useState(() => ({
+    trail: new BoatTrailDrawing(group),
+    marker: L.marker([0, 0], { icon: BOAT_ICON, interactive: false, keyboard: false }),
+  }));
 
   useEffect(() => {
     layers.trail.sync(follow.trail);
     if (boat === null) {
-      layers.group.removeLayer(layers.marker);
+      group.removeLayer(layers.marker);
       return;
     }
     layers.marker.setLatLng([boat.lat, boat.lng]);
-    if (!layers.group.hasLayer(layers.marker)) layers.group.addLayer(layers.marker);
+    if (!group.hasLayer(layers.marker)) group.addLayer(layers.marker);
     const element = layers.marker.getElement();
     const course = boat.motion.course;
     element?.classList.toggle('boat-marker-still', course === null);

@@ -1,8 +1,8 @@
-import L from 'leaflet';
-import { useEffect, useState } from 'react';
+import { useEffect } from 'react';
 import type { HarborPlace } from '../harbors/harborPlace';
 import { drawHarbors } from './drawHarbors';
 import { useLeafletMap } from './MapContext';
+import { useLayerGroup } from './useLayerGroup';
 import { useMapEvent } from './useMapEvent';
 
 export interface HarborsOverlayProps {
@@ -15,13 +15,7 @@ export interface HarborsOverlayProps {
 /** The harbor markers inside the view, from zoom 8 on; redrawn after every move. */
 export function HarborsOverlay({ places, shown, selectedId, onOpen }: HarborsOverlayProps) {
   const map = useLeafletMap();
-  const [group] = useState(() => L.layerGroup());
-  useEffect(() => {
-    group.addTo(map);
-    return () => {
-      group.remove();
-    };
-  }, [map, group]);
+  const group = useLayerGroup();
   const draw = () => drawHarbors(map, group, places, shown, selectedId, onOpen);
   useEffect(draw, [map, group, places, shown, selectedId, onOpen]);
   useMapEvent('moveend', draw);

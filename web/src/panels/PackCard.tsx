@@ -2,6 +2,7 @@ import { useState, type FormEvent } from 'react';
 import type { Pack } from '../packs/pack';
 import { formatPackSize } from '../packs/formatPackSize';
 import { BinIcon, CheckIcon, ChevronIcon, MapIcon } from '../icons';
+import { RemovalConfirmation } from './RemovalConfirmation';
 
 const NAME_LIMIT = 160;
 
@@ -71,13 +72,8 @@ export function PackCard(props: PackCardProps) {
           </button>
         </div>
         {confirmingRemoval && (
-          <div className="delete-confirmation" role="group" aria-label="Fjerne denne kartpakken fra PC-en?">
-            <p>Fjerne denne kartpakken fra PC-en? Kartfilen slettes fra programmets kartbibliotek.</p>
-            <div className="confirmation-buttons">
-              <button type="button" className="secondary-button" onClick={props.onKeep}>Behold</button>
-              <button type="button" className="danger-button" onClick={props.onRemove}>Fjern kartpakke</button>
-            </div>
-          </div>
+          <RemovalConfirmation question="Fjerne denne kartpakken fra PC-en?" detail="Kartfilen slettes fra programmets kartbibliotek."
+            removeLabel="Fjern kartpakke" onKeep={props.onKeep} onRemove={props.onRemove} />
         )}
       </details>
     </li>

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import type { StoredRoute } from '../library/libraryDocument';
 import { BinIcon, ChevronIcon, DownloadIcon, PencilIcon, ReverseIcon, RouteIcon } from '../icons';
+import { RemovalConfirmation } from './RemovalConfirmation';
 import { RouteNameForm } from './RouteNameForm';
 import { distanceText, pointCountText } from './routeFigures';
 
@@ -65,13 +66,8 @@ export function RouteCard(props: RouteCardProps) {
             }} />
         )}
         {confirmingDeletion && (
-          <div className="delete-confirmation" role="group" aria-label="Fjerne denne ruten fra PC-en?">
-            <p>Fjerne denne ruten fra PC-en?</p>
-            <div className="confirmation-buttons">
-              <button type="button" className="secondary-button" onClick={props.onKeep}>Behold</button>
-              <button type="button" className="danger-button" onClick={props.onRemove}>Fjern rute</button>
-            </div>
-          </div>
+          <RemovalConfirmation question="Fjerne denne ruten fra PC-en?" removeLabel="Fjern rute"
+            onKeep={props.onKeep} onRemove={props.onRemove} />
         )}
       </details>
     </li>

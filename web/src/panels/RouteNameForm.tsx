@@ -1,5 +1,6 @@
 import { useId, useState, type FormEvent } from 'react';
-import { cleanRouteName, ROUTE_NAME_LIMIT, ROUTE_NAME_REQUIRED_TEXT } from '../routes/routeCare';
+import { MAX_NAME_LENGTH } from '../library/libraryDocument';
+import { cleanRouteName, ROUTE_NAME_REQUIRED_TEXT } from '../routes/routeCare';
 
 export interface RouteNameFormProps {
   readonly currentName: string;
@@ -34,7 +35,7 @@ export function RouteNameForm({ currentName, onRename, onCancel }: RouteNameForm
       }}>
       <label className="form-field">
         <span className="field-label">Nytt navn på ruten</span>
-        <input type="text" value={typed} maxLength={ROUTE_NAME_LIMIT} autoComplete="off" autoFocus
+        <input type="text" value={typed} maxLength={MAX_NAME_LENGTH} autoComplete="off" autoFocus
           aria-invalid={error !== null} aria-describedby={error === null ? undefined : errorId}
           onChange={(event) => {
             setTyped(event.currentTarget.value);

@@ -2,10 +2,9 @@
 // handed over from the online chart. Each gives what the library stores; the library's own rules
 // (length, characters, the 100-route limit) still apply when it is committed.
 
-import type { StoredRoute } from '../library/libraryDocument';
+import { MAX_NAME_LENGTH, type StoredRoute } from '../library/libraryDocument';
 import { cutText } from '../text/cutText';
 
-export const ROUTE_NAME_LIMIT = 80;
 export const ROUTE_NAME_REQUIRED_TEXT = 'Skriv et rutenavn på 1–80 tegn.';
 
 // C0 controls and DEL, which a stored name may not hold.
@@ -13,13 +12,13 @@ const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f]/gu;
 
 /** A typed route name as stored: controls removed, trimmed, cut to 80; null when nothing is left. */
 export function cleanRouteName(typed: string): string | null {
-  const name = cutText(typed.replace(CONTROL_CHARACTERS, '').trim(), ROUTE_NAME_LIMIT).trim();
+  const name = cutText(typed.replace(CONTROL_CHARACTERS, '').trim(), MAX_NAME_LENGTH).trim();
   return name === '' ? null : name;
 }
 
 /** The way back: the points in the other order, start and goal swapped, as a new stored route. */
 export function reversedRoute(route: StoredRoute, id: string, now: number): StoredRoute {
-  const name = cutText(`${route.name} (motsatt vei)`, ROUTE_NAME_LIMIT);
+  const name = cutText(`${route.name} (motsatt vei)`, MAX_NAME_LENGTH);
   return {
     id,
     name,
@@ -35,7 +34,7 @@ export function reversedRoute(route: StoredRoute, id: string, now: number): Stor
 export function keptHandoffRoute(handoff: StoredRoute, id: string, now: number): StoredRoute {
   return {
     id,
-    name: cutText(handoff.name, ROUTE_NAME_LIMIT),
+    name: cutText(handoff.name, MAX_NAME_LENGTH),
     points: handoff.points,
     createdAt: now,
     ...(handoff.fromName === undefined ? {} : { fromName: handoff.fromName }),
@@ -49,5 +48,5 @@ export function isKept(handoff: StoredRoute, routes: readonly StoredRoute[]): bo
   const samePoints = (points: StoredRoute['points']) =>
     points.length === handoff.points.length &&
     points.every((point, index) => point.lat === handoff.points[index]!.lat && point.lng === handoff.points[index]!.lng);
-  return routes.some((route) => route.name === cutText(handoff.name, ROUTE_NAME_LIMIT) && samePoints(route.points));
+  return routes.some((route) => route.name === cutText(handoff.name, MAX_NAME_LENGTH) && samePoints(route.points));
 }
