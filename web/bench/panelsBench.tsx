@@ -74,10 +74,12 @@ async function harborKeystroke(): Promise<number> {
   const root = document.getElementById('root')!;
   const reactRoot = createRoot(root);
   const workspace = createWorkspace({ storage: memoryStorage(), harborPlaces: manyPlaces() });
-  reactRoot.render(
-    <WorkspaceProvider workspace={workspace}>
-      <HarborsPanel />
-    </WorkspaceProvider>,
+  flushSync(() =>
+    reactRoot.render(
+      <WorkspaceProvider workspace={workspace}>
+        <HarborsPanel />
+      </WorkspaceProvider>,
+    ),
   );
   await nextFrame();
   const input = root.querySelector<HTMLInputElement>('input[type="search"]')!;
