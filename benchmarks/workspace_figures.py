@@ -7,6 +7,7 @@ which is all land colour, does the same. Both are read from the X server every f
 so both are timed to pixels on the screen."""
 
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -38,9 +39,13 @@ def land_pixels(root):
 
 
 def time_to_land(root, command, environment=None):
-    """Seconds from exec of the command until land colour covers part of its window."""
+    """Seconds from exec of the command until land colour covers part of its window.
+
+    The command runs in a process group of its own, ended whole afterwards: WebKit's web and
+    network processes would otherwise outlive it and load the machine during the next start."""
     started = time.monotonic()
-    process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
     try:
         while land_pixels(root) < 200:
             if time.monotonic() - started > 60:
@@ -50,12 +55,13 @@ def time_to_land(root, command, environment=None):
             time.sleep(0.005)
         return time.monotonic() - started
     finally:
-        process.kill()
+        os.killpg(process.pid, signal.SIGKILL)
         process.wait()
 
 
 def program_start(root):
-    with tempfile.TemporaryDirectory(prefix="skarvel-bench-") as scratch:
+    # WebKit's processes may still be going when the folder is removed.
+    with tempfile.TemporaryDirectory(prefix="skarvel-bench-", ignore_cleanup_errors=True) as scratch:
         environment = dict(os.environ, XDG_DATA_HOME=f"{scratch}/data", XDG_CACHE_HOME=f"{scratch}/cache",
                            XDG_CONFIG_HOME=f"{scratch}/config")
         return time_to_land(root, [PROGRAM], environment)
