@@ -1,5 +1,6 @@
 import type L from 'leaflet';
 import { useEffect, useRef, useState } from 'react';
+import { announceMapDrawn } from '../workspace/announceMapDrawn';
 import { basemapLevelFor, loadBasemapLevel } from './basemap';
 import { addBasemap } from './overviewLayers';
 import { useLeafletMap } from './MapContext';
@@ -19,6 +20,7 @@ export function BasemapLayer() {
       const layer = addBasemap(map, basemap);
       shown.current?.remove();
       shown.current = layer;
+      announceMapDrawn();
     });
     return () => {
       wanted = false;
