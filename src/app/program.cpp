@@ -2,6 +2,7 @@
 
 #include "app/window_delegate.h"
 #include "bridge/launcher_commands.h"
+#include "bridge/local_scheme_handler.h"
 #include "bridge/workspace_commands.h"
 #include "launcher/launcher.h"
 #include "launcher/window_settings.h"
@@ -99,6 +100,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
         }),
         inputs.runtime, [](std::string_view url) { return links::is_local_url(url); });
     register_commands(program.commands);
+    host.set_scheme_handler(std::make_shared<bridge::LocalSchemeHandler>(inputs.runtime, program.library, program.tile_lanes));
 
     program.launcher->record(launcher::Phase::Boot);
     if (auto shown = program.launcher->show_offline_window(); !shown)

@@ -103,6 +103,15 @@ export async function invoke<C extends DesktopCommand>(
   return COMMANDS[name].check(answer) as AnswerOf<C>;
 }
 
+/**
+ * Where the offline page loads a chart-pack tile as an image: the program answers it on its local
+ * origin with the tile the pack holds there, and answers "not found" alike for a tile the pack
+ * does not hold and for one it could not read (`read_tile` tells which).
+ */
+export function tileImageUrl(packId: string, z: number, x: number, y: number): string {
+  return `/tiles/${encodeURIComponent(packId)}/${z}/${x}/${y}`;
+}
+
 /** The text a notice shows for a failed call: the program's message, else the caller's fallback. */
 export function failureText(failure: unknown, fallback: string): string {
   return failure instanceof CommandError && failure.hostMessage !== null ? failure.hostMessage : fallback;
