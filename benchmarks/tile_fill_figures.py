@@ -144,19 +144,19 @@ class Screen:
                 full_rows[-1] - full_rows[0] + 1)
 
     def tiles_drawn(self, rect, zoom):
-        """Sample points of the map that show a tile of `zoom`, and how many tiles they fall in."""
+        """Sample points of the map that show a tile of `zoom`, and how many tiles they fall in.
+        Only the sampled rows are read: a whole map's image costs the X server and this process
+        more than the pages being measured."""
         left, top, width, height = rect
-        data = self.pixels(rect)
         green = zoom_code(zoom)
         matched = 0
         tiles = set()
         for y in range(EDGE, height - EDGE, GRID):
-            row = y * width * 4
+            data = self.root.get_image(left, top + y, width, 1, X.ZPixmap, 0xFFFFFFFF).data
             for x in range(EDGE, width - EDGE, GRID):
-                offset = row + x * 4
-                if data[offset + 1] == green:
+                if data[x * 4 + 1] == green:
                     matched += 1
-                    tiles.add(data[offset + 2])
+                    tiles.add(data[x * 4 + 2])
         return matched, len(tiles)
 
     def close(self):
