@@ -7,12 +7,13 @@ L.tileLayer against a static loopback HTTP server that serves the same tiles as 
 screen and the same map options, and are driven alike: the same zoom steps ("+" on the keyboard) and
 drags, sent as X input with xdotool.
 
-The pack holds 2,900 distinct tiles of about 20 KB (zooms 9 to 11). Every tile is coded: its green
+The pack holds 3,054 distinct tiles of about 20 KB (zooms 9 to 11). Every tile is coded: its green
 value tells its zoom, its red value its address (see chart_pack_fixture.coded_png), so a screen
 poll tells drawn tiles of the new zoom from gaps, from tiles still fading in and from the old
 zoom's tiles that Leaflet shows enlarged until the new ones are there. One view change counts
 from the X input to the first screen poll after which the drawn part of the map no longer
-changed (for 1.5 s). Each run measures a zoom step in, three pans by nearly the map's width and a zoom step out.
+changed (for 1.5 s). The second pan west comes back to the zoom step's view: the bare window may
+take those tiles from its memory cache, which the program's local origin does not allow. Each run measures a zoom step in, three pans by nearly the map's width and a zoom step out.
 
 Beside it: the page's main-thread time per tile, the CPU time of the main threads of the web
 processes under each window (the page's thread; /proc schedstat) during a view change, divided by
@@ -257,7 +258,7 @@ def run_steps(screen, rect, pids):
 
 def wait_for_start_view(screen, rect, pids):
     started = time.monotonic()
-    fill, _, drawn, _ = settle(screen, rect, min(PACK_ZOOMS), started, pids)
+    _, _, drawn, _ = settle(screen, rect, min(PACK_ZOOMS), started, pids)
     return drawn
 
 

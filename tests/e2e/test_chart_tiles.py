@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from chart_pack_fixture import coded_colour, coded_png, make_pack, zoom_code
-from fake_service import PORT, FakeService
+from fake_service import FakeService
 from program import APPLICATION_ID, ROOT, Program
 from program_case import OFFLINE_TITLE, ONLINE_TITLE, ProgramCase
 from screenshots import screenshot
