@@ -30,6 +30,7 @@ public:
             return failure(queued.error());
         return {};
     }
+    void offline_page_drawn() override { (void)launcher_->dispatch(launcher::OfflinePageDrawn {}); }
 
 private:
     std::shared_ptr<launcher::Launcher> launcher_;
@@ -86,6 +87,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
         return std::make_shared<WindowDelegate>(Face::Online, host, service, opener, open_limit, downloads);
     };
     config.position_source_json = std::move(inputs.position_source_json);
+    config.online_load_waits_for_offline_drawing = std::chrono::seconds(3);
     program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
     if (auto started = program.launcher->start_dispatcher(); !started)
         return failure(started.error());

@@ -46,6 +46,7 @@ export const COMMANDS = {
   startup_diagnostics: command()(validateDiagnostics),
   get_offline_snapshot: command()(cleanOfflineSnapshot),
   open_online: command()((): void => undefined),
+  offline_page_drawn: command()((): void => undefined),
   list_packs: command()(checkPackList),
   import_pack: command()(checkImportedPack),
   import_progress: command()(checkImportProgress),
