@@ -88,6 +88,8 @@ public:
 struct WindowSettings {
     std::string label;
     std::string title;
+    // The page loaded as the window is created; empty: none, and the window shows its background
+    // (with no page process started for it) until its first `navigate`.
     std::string first_url;
     LogicalSize inner_size;
     LogicalSize minimum_size;

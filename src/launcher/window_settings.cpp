@@ -35,7 +35,9 @@ host::WindowSettings online_window_settings(std::shared_ptr<host::WindowDelegate
     return host::WindowSettings{
         .label = std::string(online_window_label),
         .title = "Skarvel",
-        .first_url = "about:blank",
+        // No page yet: its page process then starts with the service's load, not while the
+        // workspace draws.
+        .first_url = {},
         .inner_size = window_size,
         .minimum_size = minimum_window_size,
         .background = chart_background,

@@ -89,7 +89,7 @@ TEST_F(LauncherStartup, TheOnlineWindowIsBuiltHiddenWithTheProductIdentity)
     start();
     const auto& settings = host.window(online_window_label)->settings;
     EXPECT_EQ(settings.title, "Skarvel");
-    EXPECT_EQ(settings.first_url, "about:blank");
+    EXPECT_EQ(settings.first_url, "");
     EXPECT_EQ(settings.initial_visibility, host::Visibility::Hidden);
     EXPECT_EQ(settings.user_agent, "SkarvelDesktop/0.1.0-beta.5");
     EXPECT_EQ(settings.command_channel, host::CommandChannel::None);

@@ -225,7 +225,8 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
     HostWindow& created = *window;
     windows_.emplace(settings.label, std::move(window));
 
-    webkit_web_view_load_uri(created.webview, settings.first_url.c_str());
+    if (!settings.first_url.empty())
+        webkit_web_view_load_uri(created.webview, settings.first_url.c_str());
     if (settings.initial_visibility == host::Visibility::Visible)
         gtk_window_present(created.window);
     return {};
