@@ -20,6 +20,9 @@ public:
     virtual Result<std::string> snapshot_json() = 0;
     // Queues an attempt to bring the online window up, or "Vent litt og prøv igjen.".
     virtual Result<void> request_online() = 0;
+    // The workspace has drawn its map: an online page load held until then may start. Only
+    // enqueues; a full queue drops it, and the launcher's own wait for it ends the hold instead.
+    virtual void offline_page_drawn() = 0;
 };
 
 }

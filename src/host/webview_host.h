@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skarvel::host {
@@ -127,6 +129,41 @@ public:
     virtual void handle(CommandCall call, std::shared_ptr<CommandReply> reply) = 0;
 };
 
+// A request a page made of the program's local scheme (links/local_url.h).
+struct SchemeRequest {
+    std::string url;
+    // The label of the window whose webview asked and the URL of its page as the host knows it
+    // (not as the page claims it); both empty when the request came from none of the windows.
+    std::string window_label;
+    std::string page_url;
+};
+
+struct SchemeResponse {
+    int status = 404;
+    std::string reason;
+    std::string content_type;
+    // The body: its own bytes, or bytes that live as long as the program (the embedded page),
+    // which are borrowed instead.
+    std::string body;
+    std::span<const unsigned char> static_body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// Answers exactly once. May be called from any thread.
+class SchemeReply {
+public:
+    virtual ~SchemeReply() = default;
+    virtual void finish(SchemeResponse response) = 0;
+};
+
+// Answers the local scheme's requests; called on the main thread, and may answer later from
+// another thread.
+class SchemeHandler {
+public:
+    virtual ~SchemeHandler() = default;
+    virtual void handle(SchemeRequest request, std::shared_ptr<SchemeReply> reply) = 0;
+};
+
 struct FileDialogOptions {
     std::string title;
     // The one filter offered; none when `extension` is empty.
@@ -178,6 +215,10 @@ public:
 
     // Any thread. Runs the job on the main thread; false when the event loop is gone.
     virtual bool post_to_main(std::function<void()> job) = 0;
+
+    // Requests of the local scheme go here. Set before the first window exists; until then
+    // every request is answered 404.
+    virtual void set_scheme_handler(std::shared_ptr<SchemeHandler> handler) = 0;
 
     virtual Result<void> create_window(WindowSettings settings) = 0;
     virtual bool window_exists(std::string_view label) const = 0;

@@ -32,6 +32,7 @@ public:
     // Any thread.
     bool post_to_main(std::function<void()> job) override;
 
+    void set_scheme_handler(std::shared_ptr<host::SchemeHandler> handler) override { scheme_handler = std::move(handler); }
     Result<void> create_window(host::WindowSettings settings) override;
     bool window_exists(std::string_view label) const override;
     void destroy_window(std::string_view label) override;
@@ -78,6 +79,8 @@ public:
     // What `data_directory` answers; none makes it fail.
     std::optional<std::filesystem::path> data_directory_path;
     bool destroy_lingers = false;
+    // What the program registered for the local scheme.
+    std::shared_ptr<host::SchemeHandler> scheme_handler;
 
 private:
     bool fails(std::string_view operation, std::string_view label) const;

@@ -39,6 +39,7 @@ public:
     int exit_code() const { return exit_code_; }
 
     bool post_to_main(std::function<void()> job) override;
+    void set_scheme_handler(std::shared_ptr<host::SchemeHandler> handler) override;
     Result<void> create_window(host::WindowSettings settings) override;
     bool window_exists(std::string_view label) const override;
     void destroy_window(std::string_view label) override;
@@ -63,6 +64,7 @@ public:
     void forget_window(const std::string& label);
 
     std::shared_ptr<host::CommandHandler> command_handler() const { return command_handler_; }
+    std::shared_ptr<host::SchemeHandler> scheme_handler() const { return scheme_handler_; }
 
 private:
     HostWindow* find(std::string_view label) const;
@@ -72,6 +74,7 @@ private:
     std::thread::id main_thread_;
     std::map<std::string, std::unique_ptr<HostWindow>, std::less<>> windows_;
     std::shared_ptr<host::CommandHandler> command_handler_;
+    std::shared_ptr<host::SchemeHandler> scheme_handler_;
     std::atomic<bool> loop_finished_ { false };
     int exit_code_ = 0;
 };
