@@ -1,7 +1,11 @@
 // Measures, in the page engine, the main-thread time of one position update while following the
 // boat with the hour's trail full (36,000 points): the update itself (store, React, Leaflet) and
 // the drawing it causes in the next frame. Updates come at ten a second, as from a 10 Hz
-// receiver. Reports to the harness through its script-message channel.
+// receiver. WebKit's clock for pages ticks in whole milliseconds, coarser than one update, so
+// the figure is the median over batches of ten consecutive updates of their mean time: each
+// reading is cut down to the tick, but the cut falls anywhere within it, so a batch's mean comes
+// within a tenth of a tick of the true time while a slow update still counts in its batch.
+// Reports to the harness through its script-message channel.
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { TRAIL_CAPACITY } from '../../src/position/boatTrail';
@@ -17,7 +21,8 @@ declare global {
 }
 
 const FRAME_MS = 16.7;
-const UPDATES = 60;
+const BATCH = 10;
+const UPDATES = 12 * BATCH;
 const UPDATE_INTERVAL_MS = 100;
 const START = { lat: 59.9093, lng: 10.7255 };
 // 5.8 knots (0.298 m a tenth of a second) towards 193°.
@@ -80,11 +85,15 @@ async function run(): Promise<void> {
     const frameEnd = nextFrame();
     busy.push(updated - started + ((await frameEnd) - (await frameStart)));
   }
+  const batchMeans: number[] = [];
+  for (let start = 0; start < busy.length; start += BATCH)
+    batchMeans.push(busy.slice(start, start + BATCH).reduce((sum, time) => sum + time, 0) / BATCH);
   const report = {
     trail_points: workspace.follow.trail.length,
-    update_ms: median(busy),
+    update_ms: median(batchMeans),
+    single_update_median_ms: median(busy),
     slowest_update_ms: Math.max(...busy),
-    position_update_vs_frame: median(busy) / FRAME_MS,
+    position_update_vs_frame: median(batchMeans) / FRAME_MS,
   };
   window.webkit?.messageHandlers?.bench?.postMessage(JSON.stringify(report));
 }

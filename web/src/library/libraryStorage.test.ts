@@ -183,6 +183,8 @@ describe('libraryText', () => {
     expect(libraryText(cleaned)).toBe(JSON.stringify(cleaned));
     const fewer = { ...cleaned, routes: cleaned.routes.slice(1), favorites: [] };
     expect(libraryText(fewer)).toBe(JSON.stringify(fewer));
+    const sameRoutes = { ...fewer, boat: { ...fewer.boat, name: 'Terne' }, favorites: cleaned.favorites };
+    expect(libraryText(sameRoutes)).toBe(JSON.stringify(sameRoutes));
   });
 });
 

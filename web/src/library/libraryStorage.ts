@@ -93,11 +93,24 @@ function routeText(route: StoredRoute): string {
   return text;
 }
 
+// The routes' part of the text, made once per list: a save that leaves the routes as they were
+// (a favorite, the boat) then copies no route text at all before the write.
+const routeListTexts = new WeakMap<readonly StoredRoute[], string>();
+
+function routeListText(routes: readonly StoredRoute[]): string {
+  let text = routeListTexts.get(routes);
+  if (text === undefined) {
+    text = routes.map(routeText).join(',');
+    routeListTexts.set(routes, text);
+  }
+  return text;
+}
+
 /** The stored text of a cleaned document: exactly `JSON.stringify(library)`, without serialising unchanged routes again. */
 export function libraryText(library: LibraryDocument): string {
   const boat = JSON.stringify(library.boat);
   const favorites = JSON.stringify(library.favorites);
-  return `{"version":${library.version},"boat":${boat},"routes":[${library.routes.map(routeText).join(',')}],"favorites":${favorites}}`;
+  return `{"version":${library.version},"boat":${boat},"routes":[${routeListText(library.routes)}],"favorites":${favorites}}`;
 }
 
 /**

@@ -6,22 +6,24 @@ import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
 /** While following: speed and course over ground, the fix's age, and the way back to following. */
 export function FollowBox() {
   const { follow } = useWorkspace();
-  const boat = useFollow((state) => state.boat);
-  const now = useFollow((state) => state.now);
+  // Texts rather than the fix: at ten fixes a second they mostly read the same, and the box then
+  // does not render again.
+  const motion = useFollow((state) => (state.boat === null ? null : motionText(state.boat.motion)));
+  const ageText = useFollow((state) => (state.boat === null ? null : fixAge(state.boat.measuredAt, state.boat.receivedAt, state.now).text));
+  const stale = useFollow((state) => state.boat !== null && fixAge(state.boat.measuredAt, state.boat.receivedAt, state.now).stale);
   const mapFollows = useFollow((state) => state.mapFollows);
-  const age = boat === null ? null : fixAge(boat.measuredAt, boat.receivedAt, now);
   return (
-    <div className={age?.stale === true ? 'follow-box follow-box-stale' : 'follow-box'} role="status">
+    <div className={stale ? 'follow-box follow-box-stale' : 'follow-box'} role="status">
       <p className="follow-title">Følg båten</p>
-      {boat === null ? (
+      {motion === null ? (
         <p className="follow-text">Venter på posisjon…</p>
       ) : (
         <>
-          <p className="follow-motion">{motionText(boat.motion)}</p>
-          <p className="follow-text">{age?.text}</p>
+          <p className="follow-motion">{motion}</p>
+          <p className="follow-text">{ageText}</p>
         </>
       )}
-      {mapFollows || boat === null ? null : (
+      {mapFollows || motion === null ? null : (
         <button type="button" className="link-button" onClick={() => follow.followAgain()}>
           <LocateIcon />
           {' Følg båten igjen'}

@@ -50,4 +50,31 @@ describe('trail drawing', () => {
     drawing.sync(trail);
     expect(drawnLines(group)).toEqual([[L.latLng(60, 10)]]);
   });
+
+  it('draws the same lines whether it follows every fix or catches up on many at once', () => {
+    const fixes = (trail: BoatTrail, from: number, to: number, drawing?: BoatTrailDrawing) => {
+      for (let i = from; i < to; i += 1) {
+        trail.add(59 + i / 1e4, 10 + i / 2e4, i * 1000);
+        drawing?.sync(trail);
+      }
+    };
+    const everyFix = { group: L.layerGroup(), trail: new BoatTrail(1000, 400_000) };
+    const caughtUp = { group: L.layerGroup(), trail: new BoatTrail(1000, 400_000) };
+    const followed = new BoatTrailDrawing(everyFix.group);
+    const late = new BoatTrailDrawing(caughtUp.group);
+    // Catching up from nothing, in the middle of a piece and after points aged out.
+    for (const end of [437, 450, 1312, 1313, 1900]) {
+      fixes(everyFix.trail, everyFix.trail.endSequence, end, followed);
+      fixes(caughtUp.trail, caughtUp.trail.endSequence, end);
+      late.sync(caughtUp.trail);
+      // The picture: the way drawn from the oldest kept point on, whatever the pieces' joints.
+      const picture = (group: L.LayerGroup) =>
+        drawnLines(group)
+          .flat()
+          .filter((point, index, points) => point.lat >= 59 + caughtUp.trail.firstSequence / 1e4 - 1e-9 && !point.equals(points[index - 1] ?? L.latLng(0, 0), 0));
+      expect(picture(caughtUp.group)).toEqual(picture(everyFix.group));
+      expect(picture(caughtUp.group)).toHaveLength(caughtUp.trail.length);
+      expect(drawnLines(caughtUp.group).at(-1)!.at(-1)).toEqual(L.latLng(caughtUp.trail.at(end - 1)));
+    }
+  });
 });

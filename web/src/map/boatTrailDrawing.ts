@@ -36,19 +36,27 @@ export class BoatTrailDrawing {
       return;
     }
     this.dropAged(trail);
-    for (let sequence = Math.max(this.drawnEnd, trail.firstSequence); sequence < trail.endSequence; sequence += 1) {
-      const point = trail.at(sequence);
+    // Points are handed to Leaflet a piece at a time: each hand-over projects the whole piece
+    // again, so a trail drawn after a while (the first fix, a long gap) costs one projection per
+    // piece rather than one per point.
+    let sequence = Math.max(this.drawnEnd, trail.firstSequence);
+    while (sequence < trail.endSequence) {
       const last = this.pieces.at(-1);
-      if (last === undefined || last.points >= PIECE_POINTS) {
-        // Each piece starts where the last one ended, so the line has no gaps.
-        const start = last === undefined || sequence === trail.firstSequence ? [] : [trail.at(sequence - 1)];
-        const line = L.polyline([...start, point], { ...TRAIL_STYLE, renderer: this.renderer });
-        this.group.addLayer(line);
-        this.pieces.push({ from: sequence - start.length, line, points: start.length + 1 });
-      } else {
-        last.line.addLatLng(point);
-        last.points += 1;
+      if (last !== undefined && last.points < PIECE_POINTS) {
+        const end = Math.min(trail.endSequence, sequence + PIECE_POINTS - last.points);
+        if (end - sequence === 1) last.line.addLatLng(trail.at(sequence));
+        else last.line.setLatLngs([...(last.line.getLatLngs() as L.LatLng[]), ...trail.slice(sequence, end)]);
+        last.points += end - sequence;
+        sequence = end;
+        continue;
       }
+      // Each piece starts where the last one ended, so the line has no gaps.
+      const from = last === undefined || sequence === trail.firstSequence ? sequence : sequence - 1;
+      const end = Math.min(trail.endSequence, from + PIECE_POINTS);
+      const line = L.polyline(trail.slice(from, end), { ...TRAIL_STYLE, renderer: this.renderer });
+      this.group.addLayer(line);
+      this.pieces.push({ from, line, points: end - from });
+      sequence = end;
     }
     this.drawnEnd = trail.endSequence;
   }
