@@ -32,23 +32,6 @@ public:
     // Any thread.
     bool post_to_main(std::function<void()> job) override;
 
-    Result<void> create_window(host::WindowSettings settings) override;
-    bool window_exists(std::string_view label) const override;
-    void destroy_window(std::string_view label) override;
-    Result<void> show(std::string_view label) override;
-    Result<void> hide(std::string_view label) override;
-    Result<void> focus(std::string_view label) override;
-    Result<bool> is_visible(std::string_view label) const override;
-    Result<void> set_webview_visible(std::string_view label, bool visible) override;
-    Result<std::string> current_url(std::string_view label) const override;
-    Result<void> navigate(std::string_view label, std::string_view url) override;
-    Result<void> evaluate_script(std::string_view label, std::string_view script) override;
-    Result<void> set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
-    void choose_file_to_open(host::FileDialogOptions options, host::FileChosen done) override;
-    void choose_file_to_save(host::FileDialogOptions options, host::FileChosen done) override;
-    Result<std::filesystem::path> data_directory() const override;
-    void exit(int code) override;
-
     // Runs the oldest posted job; false when none is waiting.
     bool run_one_job();
     std::size_t waiting_jobs() const;
@@ -78,6 +61,24 @@ public:
     // What `data_directory` answers; none makes it fail.
     std::optional<std::filesystem::path> data_directory_path;
     bool destroy_lingers = false;
+
+protected:
+    bool has_window_impl(std::string_view label) const override;
+    Result<void> create_window_impl(host::WindowSettings settings) override;
+    void destroy_window_impl(std::string_view label) override;
+    Result<void> show_impl(std::string_view label) override;
+    Result<void> hide_impl(std::string_view label) override;
+    Result<void> focus_impl(std::string_view label) override;
+    Result<bool> is_visible_impl(std::string_view label) const override;
+    Result<void> set_webview_visible_impl(std::string_view label, bool visible) override;
+    Result<std::string> current_url_impl(std::string_view label) const override;
+    Result<void> navigate_impl(std::string_view label, std::string_view url) override;
+    Result<void> evaluate_script_impl(std::string_view label, std::string_view script) override;
+    Result<void> set_page_handlers_impl(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
+    void choose_file_to_open_impl(host::FileDialogOptions options, host::FileChosen done) override;
+    void choose_file_to_save_impl(host::FileDialogOptions options, host::FileChosen done) override;
+    Result<std::filesystem::path> data_directory_impl() const override;
+    void exit_impl(int code) override;
 
 private:
     bool fails(std::string_view operation, std::string_view label) const;
