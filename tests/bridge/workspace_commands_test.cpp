@@ -22,7 +22,7 @@ public:
     Result<std::string> status_json() override { return std::string(R"({"mode":"loading","reason":null})"); }
     Result<std::string> diagnostics_json() override { return failure("Feilsøkingsinfo kunne ikke leses."); }
     Result<std::string> snapshot_json() override { return std::string("null"); }
-    Result<void> request_online() override { return failure("Vent litt og prøv igjen."); }
+    Result<std::string> open_online() override { return failure("Vent litt og prøv igjen."); }
 };
 
 constexpr auto workspace_gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
