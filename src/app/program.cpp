@@ -2,6 +2,7 @@
 
 #include "app/window_delegate.h"
 #include "bridge/launcher_commands.h"
+#include "bridge/local_scheme_handler.h"
 #include "bridge/workspace_commands.h"
 #include "launcher/launcher.h"
 #include "launcher/window_settings.h"
@@ -23,6 +24,7 @@ public:
     Result<std::string> diagnostics_json() override { return launcher_->diagnostics_json(); }
     Result<std::string> snapshot_json() override { return launcher_->snapshot_json(); }
     Result<std::string> open_online() override { return launcher_->open_online(); }
+    void offline_page_drawn() override { (void)launcher_->dispatch(launcher::OfflinePageDrawn {}); }
 
 private:
     std::shared_ptr<launcher::Launcher> launcher_;
@@ -75,6 +77,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
         return std::make_shared<WindowDelegate>(Face::Online, host, service, opener, open_limit, downloads);
     };
     config.position_source_json = std::move(inputs.position_source_json);
+    config.online_load_waits_for_offline_drawing = std::chrono::seconds(3);
     program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
     TRY(program.launcher->start_dispatcher());
 
@@ -88,6 +91,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
         }),
         inputs.runtime, [](std::string_view url) { return links::is_local_url(url); });
     register_commands(program.commands);
+    host.set_scheme_handler(std::make_shared<bridge::LocalSchemeHandler>(inputs.runtime, program.library, program.tile_lanes));
 
     program.launcher->record(launcher::Phase::Boot);
     TRY(program.launcher->show_offline_window());

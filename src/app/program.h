@@ -47,8 +47,9 @@ struct SetupInputs {
 // library, registers the tile lanes and the launcher with its state and dispatcher, records
 // "boot", shows the offline window, hands a single argument to the deep-link handling and queues
 // the first attempt to bring the online window up. `register_commands` receives the command
-// bridge as soon as the commands' state exists, before the offline window is shown. The error
-// is the text to print after "Skarvel desktop could not start".
+// bridge as soon as the commands' state exists, before the offline window is shown; the local
+// scheme's handler is registered with the host then too. The error is the text to print after
+// "Skarvel desktop could not start".
 Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shared_ptr<bridge::CommandBridge>)>& register_commands);
 
 // A sign-in callback link from the command line or a second start: accepted links become the

@@ -21,6 +21,9 @@ public:
     // Queues an attempt to bring the online window up and answers null, or "Vent litt og prøv
     // igjen.".
     virtual Result<std::string> open_online() = 0;
+    // The workspace has drawn its map: an online page load held until then may start. Only
+    // enqueues; a full queue drops it, and the launcher's own wait for it ends the hold instead.
+    virtual void offline_page_drawn() = 0;
 };
 
 }

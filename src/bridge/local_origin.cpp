@@ -19,7 +19,9 @@ std::vector<std::pair<std::string_view, std::string_view>> common_headers()
     };
 }
 
-LocalResponse not_found()
+}
+
+LocalResponse local_not_found()
 {
     return LocalResponse {
         .status = 404,
@@ -30,20 +32,17 @@ LocalResponse not_found()
     };
 }
 
-
-}
-
 LocalResponse serve_local_request(std::string_view url)
 {
     auto parsed = Url::parse(url);
     if (!parsed || parsed->scheme() != links::local_scheme || !links::is_local_url(*parsed))
-        return not_found();
+        return local_not_found();
     std::string path = parsed->path();
     if (path.empty() || path == "/")
         path = "/index.html";
     auto asset = web::find_asset(path);
     if (!asset)
-        return not_found();
+        return local_not_found();
     return LocalResponse {
         .status = 200,
         .reason = "OK",

@@ -29,4 +29,7 @@ struct LocalResponse {
 // encoded name never reaches a file. Every answer, 404 included, carries the policy.
 LocalResponse serve_local_request(std::string_view url);
 
+// The local origin's "not found" answer, with the policy.
+LocalResponse local_not_found();
+
 }

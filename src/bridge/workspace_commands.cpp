@@ -147,6 +147,16 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .run = [launcher](const Arguments&, CommandReplyPtr reply) { answer(*reply, launcher->open_online()); },
     });
     commands.push_back({
+        .name = "offline_page_drawn",
+        .permission = "allow-offline-page-drawn",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [launcher](const Arguments&, CommandReplyPtr reply) {
+            launcher->offline_page_drawn();
+            reply->succeed("null");
+        },
+    });
+    commands.push_back({
         .name = "list_packs",
         .permission = "allow-list-packs",
         .arguments = {},

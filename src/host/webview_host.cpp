@@ -26,6 +26,12 @@ Result<void> WebviewHost::require_window(std::string_view label) const
     return {};
 }
 
+void WebviewHost::set_scheme_handler(std::shared_ptr<SchemeHandler> handler)
+{
+    verify_main_thread();
+    set_scheme_handler_impl(std::move(handler));
+}
+
 Result<void> WebviewHost::create_window(WindowSettings settings)
 {
     verify_main_thread();

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace skarvel::host {
@@ -139,6 +141,45 @@ public:
     virtual void handle(CommandCall call, std::shared_ptr<CommandReply> reply) = 0;
 };
 
+// The program's own scheme, whose requests the host hands to the `SchemeHandler` (the local
+// origin's rule is links/local_url.h).
+inline constexpr std::string_view local_scheme = "skarvel-app";
+
+// A request a page made of the program's local scheme.
+struct SchemeRequest {
+    std::string url;
+    // The label of the window whose webview asked and the URL of its page as the host knows it
+    // (not as the page claims it); both empty when the request came from none of the windows.
+    std::string window_label;
+    std::string page_url;
+};
+
+struct SchemeResponse {
+    int status = 404;
+    std::string reason;
+    std::string content_type;
+    // The body: its own bytes, or bytes that live as long as the program (the embedded page),
+    // which are borrowed instead.
+    std::string body;
+    std::span<const unsigned char> static_body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// Answers exactly once. May be called from any thread.
+class SchemeReply {
+public:
+    virtual ~SchemeReply() = default;
+    virtual void finish(SchemeResponse response) = 0;
+};
+
+// Answers the local scheme's requests; called on the main thread, and may answer later from
+// another thread.
+class SchemeHandler {
+public:
+    virtual ~SchemeHandler() = default;
+    virtual void handle(SchemeRequest request, std::shared_ptr<SchemeReply> reply) = 0;
+};
+
 struct FileDialogOptions {
     std::string title;
     // The one filter offered; none when `extension` is empty.
@@ -199,6 +240,11 @@ public:
 
     // Each member below checks the thread and, where it names a window, that the window exists
     // (failing with "no window labelled <label>") before the engine's `…_impl` runs.
+
+    // Requests of the local scheme go here. Set before the first window exists; until then
+    // every request is answered 404.
+    void set_scheme_handler(std::shared_ptr<SchemeHandler> handler);
+
     Result<void> create_window(WindowSettings settings);
     bool window_exists(std::string_view label) const;
     // Removes the window without a close request. The window may still be found right after.
@@ -225,6 +271,7 @@ protected:
 
     // The engine's side of the members above, called on the main thread only. Those that name a
     // window are called only while `has_window_impl` finds it.
+    virtual void set_scheme_handler_impl(std::shared_ptr<SchemeHandler> handler) = 0;
     virtual bool has_window_impl(std::string_view label) const = 0;
     virtual Result<void> create_window_impl(WindowSettings settings) = 0;
     virtual void destroy_window_impl(std::string_view label) = 0;

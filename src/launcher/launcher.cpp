@@ -394,6 +394,12 @@ void Launcher::on(const BeginNavigation& request)
     }
     if (!windows_.exists(online_window_label))
         return;
+    if (!offline_page_drawn_ && config_.online_load_waits_for_offline_drawing.count() > 0) {
+        if (!std::exchange(held_navigation_, request.generation))
+            config_.timers->start(config_.online_load_waits_for_offline_drawing,
+                [launcher = launcher_] { (void)launcher.dispatch(OfflinePageDrawn {}); });
+        return;
+    }
     std::optional<std::string> url;
     {
         auto state = state_->lock();
@@ -410,6 +416,14 @@ void Launcher::on(const BeginNavigation& request)
     }
     if (!url || !windows_.navigate_online(*url))
         fall_back_offline(request.generation, FallBack::LoadingOnly);
+}
+
+void Launcher::on(const OfflinePageDrawn&)
+{
+    if (std::exchange(offline_page_drawn_, true))
+        return;
+    if (auto held = std::exchange(held_navigation_, std::nullopt))
+        on(BeginNavigation { *held });
 }
 
 void Launcher::on(const NavigationStarted& request)

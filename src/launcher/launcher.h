@@ -10,8 +10,10 @@
 #include "launcher/window_operations.h"
 #include "links/service_origin.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace skarvel::launcher {
@@ -34,6 +36,11 @@ struct LauncherConfig {
     // The position source in use, as the compact JSON object the diagnostics carry as
     // "positionSource". Left empty, the diagnostics have no such member.
     std::function<std::string()> position_source_json;
+    // How long the online page's first load waits for the offline page's first drawing
+    // (`OfflinePageDrawn`), so that the two pages do not share the processor while the user waits
+    // for the map; zero: it does not wait. The load watchdog counts from the window's creation
+    // either way.
+    std::chrono::milliseconds online_load_waits_for_offline_drawing { 0 };
 
     // Left empty, these default to the steady clock, timers on the async runtime and the HTTPS
     // probe of the service origin; tests substitute scripted ones.
@@ -124,6 +131,7 @@ private:
     void on(const CallbackWatchdog& request);
     void on(const PageReport& request);
     void on(const RecheckDue& request);
+    void on(const OfflinePageDrawn& request);
 
     void start_new_attempt();
     void fall_back_offline(std::uint64_t generation, FallBack when);
@@ -139,6 +147,9 @@ private:
     LauncherHandle launcher_;
     WindowOperations windows_;
     std::unique_ptr<LauncherDispatcher> dispatcher_;
+    // Main thread only, like every request handler.
+    bool offline_page_drawn_ = false;
+    std::optional<std::uint64_t> held_navigation_;
 };
 
 }

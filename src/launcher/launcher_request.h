@@ -75,7 +75,12 @@ struct RecheckDue {
     std::uint64_t token;
 };
 
+// The offline page has drawn its map for the first time, or the wait for that ended: an online
+// page load held until then starts now.
+struct OfflinePageDrawn {};
+
 using LauncherRequest = std::variant<OpenOnline, ShowOffline, RevealCurrent, CreateOnline, BeginNavigation,
-    NavigationStarted, NavigationFinished, HandlersFailed, LoadWatchdog, CallbackWatchdog, PageReport, RecheckDue>;
+    NavigationStarted, NavigationFinished, HandlersFailed, LoadWatchdog, CallbackWatchdog, PageReport, RecheckDue,
+    OfflinePageDrawn>;
 
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -23,6 +24,8 @@ public:
     Result<std::string> diagnostics_json() override { return failure("Feilsøkingsinfo kunne ikke leses."); }
     Result<std::string> snapshot_json() override { return std::string("null"); }
     Result<std::string> open_online() override { return failure("Vent litt og prøv igjen."); }
+    void offline_page_drawn() override { ++drawn_reports; }
+    std::atomic<int> drawn_reports = 0;
 };
 
 constexpr auto workspace_gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -39,7 +42,7 @@ protected:
                             .runtime = runtime_,
                             .library = library_,
                             .lanes = std::make_shared<pack::TileLanes>(),
-                            .launcher = std::make_shared<FixedLauncher>(),
+                            .launcher = launcher_,
                         }),
             runtime_, [](std::string_view url) { return url == "skarvel-app://localhost/index.html"; });
     }
@@ -63,6 +66,7 @@ protected:
     launcher::testing::FakeWebviewHost host_;
     AsyncRuntime runtime_ { 2, 8 };
     std::shared_ptr<pack::LibraryState> library_;
+    std::shared_ptr<FixedLauncher> launcher_ = std::make_shared<FixedLauncher>();
     std::optional<CommandBridge> bridge_;
 };
 
@@ -70,13 +74,15 @@ TEST_F(WorkspaceCommandsTest, TheCommandsWithTheirPermissions)
 {
     EXPECT_EQ(bridge_->granted_permissions(),
         (std::vector<std::string_view> { "allow-launcher-status", "allow-startup-diagnostics",
-            "allow-get-offline-snapshot", "allow-open-online", "allow-list-packs", "allow-import-pack",
+            "allow-get-offline-snapshot", "allow-open-online", "allow-offline-page-drawn", "allow-list-packs", "allow-import-pack",
             "allow-import-progress", "allow-remove-pack", "allow-rename-pack", "allow-read-tile", "allow-save-gpx",
             "allow-save-backup" }));
     EXPECT_EQ(call("launcher_status"), R"(ok:{"mode":"loading","reason":null})");
     EXPECT_EQ(call("startup_diagnostics"), "error:Feilsøkingsinfo kunne ikke leses.");
     EXPECT_EQ(call("get_offline_snapshot"), "ok:null");
     EXPECT_EQ(call("open_online"), "error:Vent litt og prøv igjen.");
+    EXPECT_EQ(call("offline_page_drawn"), "ok:null");
+    EXPECT_EQ(launcher_->drawn_reports, 1);
 }
 
 TEST_F(WorkspaceCommandsTest, ImportedPackIsListedAndItsTilesRead)

@@ -53,7 +53,27 @@ function hostScript(handlers) {
       const handler = handlers[command];
       return Promise.resolve().then(() => (handler ? handler(args) : null));
     }});
+    // The program's tile route (/tiles/<pack>/<z>/<x>/<y>), answered as the program answers it:
+    // the image \`read_tile\` gives, else nothing, alike for a tile the pack lacks, a failed read
+    // and an image the program would not send. Requests are kept as "tile" calls.
+    window.__serveTile = async (args) => {
+      window.__calls.push({ command: 'tile', args, at: performance.now() });
+      const tile = await Promise.resolve().then(() => handlers.read_tile?.(args)).catch(() => null);
+      const sendable = tile && ['image/png', 'image/jpeg'].includes(tile.mime) && typeof tile.base64 === 'string'
+        && tile.base64 !== '' && /^[A-Za-z0-9+/]*={0,2}$/.test(tile.base64);
+      return sendable ? { mime: tile.mime, base64: tile.base64 } : null;
+    };
   `;
+}
+
+async function routeTiles(page) {
+  await page.route(/\/tiles\//, async (route) => {
+    const [packId, z, x, y] = new URL(route.request().url()).pathname.split("/").slice(2);
+    const args = { packId: decodeURIComponent(packId), z: Number(z), x: Number(x), y: Number(y) };
+    const tile = await page.evaluate((tileArgs) => window.__serveTile(tileArgs), args).catch(() => null);
+    if (tile) await route.fulfill({ status: 200, contentType: tile.mime, body: Buffer.from(tile.base64, "base64") });
+    else await route.fulfill({ status: 404, contentType: "text/plain", body: "Ikke funnet." });
+  });
 }
 
 export class WorkspaceBrowser {
@@ -87,6 +107,7 @@ export class WorkspaceBrowser {
     if (host !== undefined) await context.addInitScript(hostScript(host));
     if (initScript !== undefined) await context.addInitScript(initScript);
     const page = await context.newPage();
+    if (host !== undefined) await routeTiles(page);
     const errors = [];
     page.on("pageerror", (error) => errors.push(error));
     await page.goto(this.server.url);

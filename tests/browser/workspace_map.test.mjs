@@ -131,7 +131,7 @@ describe("chart-pack layer", () => {
     });
     await waitForCoverage(page, "none");
     await page.locator('img[data-local-raster="true"]').first().waitFor({ state: "attached" });
-    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile"));
+    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "tile"));
     assert.ok(reads.length > 6, `${reads.length} reads`);
     assert.equal(await page.evaluate(() => window.__maxInFlight), 6);
     assert.deepEqual(Object.keys(reads[0].args).sort(), ["packId", "x", "y", "z"]);
@@ -146,7 +146,7 @@ describe("chart-pack layer", () => {
     const page = await browser.open({
       host: hostWithPack(`() => { throw 'Kartpakken finnes ikke.'; }`, { packFields: { bounds: [-30, 40, 50, 80] } }),
     });
-    await page.waitForFunction(() => window.__calls.filter((call) => call.command === "read_tile").length >= 10);
+    await page.waitForFunction(() => window.__calls.filter((call) => call.command === "tile").length >= 10);
     await page.locator(".notice").first().waitFor({ state: "attached", timeout: 5000 });
     // Time for a second notice, were the layer to give one per failing tile.
     await page.waitForTimeout(300);
@@ -184,20 +184,31 @@ describe("chart-pack layer", () => {
     assert.equal(await page.locator(".coverage-box").isVisible(), true);
     assert.equal(await page.locator(".map-corner-label").textContent(), "Oversiktskart uten nettIkke sjøkart");
     assert.equal(await page.locator(".map-attribution").textContent(), "Oversiktskart · viser ikke dybder eller lokale hindringerMade with Natural Earth");
-    await page.evaluate(() => { window.__calls.length = 0; });
     await page.getByRole("button", { name: "Vis det lagrede kartområdet" }).click();
     await waitForCoverage(page, "none");
-    // The whole area comes into view: the reads reach the tiles of all four of its edges.
-    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile").map((call) => call.args));
-    const z = Math.max(...reads.map((read) => read.z));
-    const column = (lng) => Math.floor(((lng + 180) / 360) * 2 ** z);
-    const row = (lat) => {
-      const rad = (lat * Math.PI) / 180;
-      return Math.floor(((1 - Math.log(Math.tan(rad) + 1 / Math.cos(rad)) / Math.PI) / 2) * 2 ** z);
+    // The whole area comes into view: the tiles of all four of its edges are drawn. Tiles drawn
+    // before the view moved away come back from the engine's image cache without a new request,
+    // so the drawn images are what counts, and the check waits for them a while first.
+    const cornerTiles = () => {
+      const drawn = [...document.querySelectorAll('img[data-local-raster="true"]')].map((image) => {
+        const [z, x, y] = image.getAttribute("src").split("/").slice(-3).map(Number);
+        return { z, x, y };
+      });
+      const z = Math.max(...drawn.map((tile) => tile.z));
+      const column = (lng) => Math.floor(((lng + 180) / 360) * 2 ** z);
+      const row = (lat) => {
+        const rad = (lat * Math.PI) / 180;
+        return Math.floor(((1 - Math.log(Math.tan(rad) + 1 / Math.cos(rad)) / Math.PI) / 2) * 2 ** z);
+      };
+      const atZoom = drawn.filter((tile) => tile.z === z);
+      return [[column(4), row(64)], [column(12), row(64)], [column(4), row(58)], [column(12), row(58)]].map(([x, y]) => ({
+        tile: `${z}/${x}/${y}`,
+        drawn: atZoom.some((tile) => tile.x === x && tile.y === y),
+      }));
     };
-    const atZoom = reads.filter((read) => read.z === z);
-    for (const [x, y] of [[column(4), row(64)], [column(12), row(64)], [column(4), row(58)], [column(12), row(58)]]) {
-      assert.ok(atZoom.some((read) => read.x === x && read.y === y), `a read of the corner tile ${z}/${x}/${y}`);
+    await page.waitForFunction(`(${cornerTiles})().every((corner) => corner.drawn)`, null, { timeout: 5000 }).catch(() => {});
+    for (const corner of await page.evaluate(`(${cornerTiles})()`)) {
+      assert.ok(corner.drawn, `the corner tile ${corner.tile} drawn`);
     }
   });
 
@@ -213,7 +224,7 @@ describe("chart-pack layer", () => {
     await zoomInTimes(page, 8);
     await waitForCoverage(page, "zoom");
     assert.equal(await page.locator(".coverage-box").isVisible(), true);
-    const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile").map((call) => call.args.z));
+    const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "tile").map((call) => call.args.z));
     assert.ok(zooms.length > 0 && zooms.every((z) => z <= 4), `reads only up to zoom 4, not ${[...new Set(zooms)]}`);
   });
 
@@ -225,7 +236,7 @@ describe("chart-pack layer", () => {
     });
     await waitForCoverage(page, "none");
     await page.locator('img[data-local-raster="true"]').first().waitFor({ state: "attached" });
-    const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile").map((call) => call.args.z));
+    const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "tile").map((call) => call.args.z));
     assert.ok(zooms.length > 0 && zooms.every((z) => z <= 1), `reads at zoom 0 or 1, not ${[...new Set(zooms)]}`);
     // Zooming out as far as the map goes stays within the pack's range.
     for (let step = 0; step < 8; step += 1) {
@@ -241,7 +252,7 @@ describe("chart-pack layer", () => {
       host: hostWithPack(`() => null`, { packFields: { minZoom: 10, maxZoom: 14, bounds: [5.2, 60.3, 5.4, 60.45] } }),
     });
     await waitForCoverage(page, "empty");
-    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "read_tile"));
+    const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "tile"));
     assert.ok(reads.every((read) => read.args.z >= 10), "every read at zoom 10 or more");
   });
 });

@@ -61,8 +61,11 @@ public:
     // What `data_directory` answers; none makes it fail.
     std::optional<std::filesystem::path> data_directory_path;
     bool destroy_lingers = false;
+    // What the program registered for the local scheme.
+    std::shared_ptr<host::SchemeHandler> scheme_handler;
 
 protected:
+    void set_scheme_handler_impl(std::shared_ptr<host::SchemeHandler> handler) override { scheme_handler = std::move(handler); }
     bool has_window_impl(std::string_view label) const override;
     Result<void> create_window_impl(host::WindowSettings settings) override;
     void destroy_window_impl(std::string_view label) override;

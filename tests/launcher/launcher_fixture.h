@@ -28,7 +28,9 @@ inline const std::string service_root = "https://kart.skarvel.test/";
 // notes the generations it was started for. Requests are run on the test thread by `pump`.
 class LauncherFixture : public ::testing::Test {
 protected:
-    LauncherFixture()
+    LauncherFixture() { launcher = Launcher::create(host, runtime, fixture_config()); }
+
+    LauncherConfig fixture_config()
     {
         LauncherConfig config;
         config.service = test_service;
@@ -44,7 +46,7 @@ protected:
         config.start_probe = [this](const LauncherHandle&, std::uint64_t generation) {
             probes.push_back(generation);
         };
-        launcher = Launcher::create(host, runtime, std::move(config));
+        return config;
     }
 
     // Runs posted jobs and queued requests until neither is left.

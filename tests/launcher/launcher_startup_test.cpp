@@ -33,6 +33,57 @@ TEST_F(LauncherStartup, HealthyStartRevealsTheServiceAndLogsTheTypicalSequence)
     EXPECT_EQ(diagnostics()["events"][9]["webErrorStatus"], 0);
 }
 
+// The online page's first load waits for the offline page's first drawing, or for the wait to
+// end; the load watchdog counts from the online window's creation all the same, and later
+// attempts no longer wait.
+TEST_F(LauncherStartup, TheOnlinePageLoadWaitsForTheOfflineMapToBeDrawn)
+{
+    auto config = fixture_config();
+    config.online_load_waits_for_offline_drawing = 3s;
+    launcher = Launcher::create(host, runtime, std::move(config));
+    auto navigations = [&] { return std::ranges::count(host.operations, "navigate online " + service_root); };
+
+    start();
+    ASSERT_NE(host.window(online_window_label), nullptr);
+    EXPECT_EQ(navigations(), 0);
+    EXPECT_EQ(timers->waiting(15s), 1u);
+    EXPECT_EQ(status(), R"({"mode":"loading","reason":null})");
+
+    ASSERT_TRUE(launcher->dispatch(OfflinePageDrawn {}));
+    pump();
+    EXPECT_EQ(navigations(), 1);
+    EXPECT_EQ(timers->fire(3s), 1u);
+    pump();
+    EXPECT_EQ(navigations(), 1);
+    complete_navigation(1, service_root);
+    EXPECT_EQ(status(), R"({"mode":"online","reason":null})");
+    EXPECT_THAT(events(),
+        ElementsAre("boot", "offline_shown", "online_requested", "offline_shown", "probe_started", "online_creating",
+            "handlers_installed/success", "navigation_queued", "navigation_started", "navigation_finished/success",
+            "online_shown/success"));
+}
+
+TEST_F(LauncherStartup, AnOfflinePageThatNeverSaysItDrewHoldsTheOnlineLoadOnlyForTheWait)
+{
+    auto config = fixture_config();
+    config.online_load_waits_for_offline_drawing = 3s;
+    launcher = Launcher::create(host, runtime, std::move(config));
+
+    start();
+    EXPECT_NE(host.operations.back(), "navigate online " + service_root);
+    EXPECT_EQ(timers->fire(3s), 1u);
+    pump();
+    EXPECT_EQ(host.operations.back(), "navigate online " + service_root);
+    EXPECT_EQ(timers->fire(15s), 1u);
+    pump();
+    EXPECT_EQ(status(), R"({"mode":"offline","reason":"load_failed"})");
+
+    ASSERT_TRUE(launcher->dispatch(OpenOnline { false }));
+    pump();
+    EXPECT_EQ(host.operations.back(), "navigate online " + service_root);
+    EXPECT_EQ(timers->waiting(3s), 0u);
+}
+
 TEST_F(LauncherStartup, TheOnlineWindowIsBuiltHiddenWithTheProductIdentity)
 {
     start();

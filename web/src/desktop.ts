@@ -46,6 +46,7 @@ export const COMMANDS = {
   startup_diagnostics: command()(validateDiagnostics),
   get_offline_snapshot: command()(cleanOfflineSnapshot),
   open_online: command()((): void => undefined),
+  offline_page_drawn: command()((): void => undefined),
   list_packs: command()(checkPackList),
   import_pack: command()(checkImportedPack),
   import_progress: command()(checkImportProgress),
@@ -101,6 +102,15 @@ export async function invoke<C extends DesktopCommand>(
     throw new CommandError(name, typeof failure === 'string' && failure.trim() !== '' ? failure : null);
   }
   return COMMANDS[name].check(answer) as AnswerOf<C>;
+}
+
+/**
+ * Where the offline page loads a chart-pack tile as an image: the program answers it on its local
+ * origin with the tile the pack holds there, and answers "not found" alike for a tile the pack
+ * does not hold and for one it could not read (`read_tile` tells which).
+ */
+export function tileImageUrl(packId: string, z: number, x: number, y: number): string {
+  return `/tiles/${encodeURIComponent(packId)}/${z}/${x}/${y}`;
 }
 
 /** The text a notice shows for a failed call: the program's message, else the caller's fallback. */

@@ -3,7 +3,6 @@
 #include "core/entry_guard.h"
 #include "platform/gtk/application_menu.h"
 #include "platform/gtk/gobject_ptr.h"
-#include "platform/gtk/local_scheme.h"
 #include "platform/gtk/web_process_extension.h"
 
 #include <gtk/gtk.h>
@@ -38,7 +37,6 @@ std::vector<std::string> arguments_of(GApplicationCommandLine* command_line)
 
 void set_up_first_instance(GtkApplication* application, RunState& state, std::vector<std::string> arguments)
 {
-    register_local_scheme();
     load_web_process_extension(state.hooks.service_host, state.hooks.service_port);
     state.host = std::make_unique<GtkWebviewHost>(application);
     GtkWebviewHost& host = *state.host;

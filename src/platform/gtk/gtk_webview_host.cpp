@@ -7,6 +7,7 @@
 #include "platform/gtk/geolocation_permission.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/host_window.h"
+#include "platform/gtk/local_scheme.h"
 #include "platform/gtk/main_thread_job.h"
 #include "platform/gtk/network_session.h"
 #include "platform/gtk/page_message_channel.h"
@@ -86,6 +87,7 @@ GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     gtk_window_set_default_icon_name(std::string(build_config::application_id).c_str());
     use_build_tree_icon_when_not_installed();
     route_downloads_through_save_dialog(program_network_session(), *this);
+    register_local_scheme(*this);
 }
 
 GtkWebviewHost::~GtkWebviewHost()
@@ -112,6 +114,11 @@ Result<void> GtkWebviewHost::trust_certificate_for_host(const std::string& pem_p
     }
     webkit_network_session_allow_tls_certificate_for_host(program_network_session(), certificate.get(), host_name.c_str());
     return {};
+}
+
+void GtkWebviewHost::set_scheme_handler_impl(std::shared_ptr<host::SchemeHandler> handler)
+{
+    scheme_handler_ = std::move(handler);
 }
 
 bool GtkWebviewHost::post_to_main(std::function<void()> job)

@@ -46,8 +46,10 @@ public:
     void forget_window(const std::string& label);
 
     std::shared_ptr<host::CommandHandler> command_handler() const { return command_handler_; }
+    std::shared_ptr<host::SchemeHandler> scheme_handler() const { return scheme_handler_; }
 
 protected:
+    void set_scheme_handler_impl(std::shared_ptr<host::SchemeHandler> handler) override;
     bool has_window_impl(std::string_view label) const override;
     Result<void> create_window_impl(host::WindowSettings settings) override;
     void destroy_window_impl(std::string_view label) override;
@@ -72,6 +74,7 @@ private:
     GtkApplication* application_;
     std::map<std::string, std::unique_ptr<HostWindow>, std::less<>> windows_;
     std::shared_ptr<host::CommandHandler> command_handler_;
+    std::shared_ptr<host::SchemeHandler> scheme_handler_;
     std::atomic<bool> loop_finished_ { false };
     int exit_code_ = 0;
 };

@@ -2,8 +2,10 @@
 
 namespace skarvel::gtk {
 
-// Registers the local origin's scheme with WebKit's default context, marked secure, serving the
-// embedded workspace. Once per process, before the first webview.
-void register_local_scheme();
+class GtkWebviewHost;
+
+// Registers the local origin's scheme with WebKit's default context, marked secure, and hands
+// its requests to the host's scheme handler. Once per process, before the first webview.
+void register_local_scheme(GtkWebviewHost& host);
 
 }

@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { announceMapDrawn } from '../workspace/announceMapDrawn';
 import { addBasemap } from './overviewLayers';
 import { useLeafletMap } from './MapContext';
 
@@ -7,6 +8,7 @@ export function BasemapLayer() {
   const map = useLeafletMap();
   useEffect(() => {
     const layer = addBasemap(map);
+    announceMapDrawn();
     return () => {
       layer.remove();
     };

@@ -1,8 +1,10 @@
-// The selected chart pack's tiles, read one by one through `read_tile`: at most six reads in
-// flight, the rest waiting in order; tiles scrolled away before their turn are never read.
+// The selected chart pack's tiles, loaded as images the engine fetches and decodes itself from the
+// program's local origin: at most six loads in flight, the rest waiting in order; tiles scrolled
+// away before their turn are never loaded. A tile that does not load is asked of `read_tile`,
+// which tells a tile the pack does not hold (left empty) from a failed read (reported).
 
 import L from 'leaflet';
-import { invoke } from '../desktop';
+import { invoke, tileImageUrl } from '../desktop';
 import type { Pack } from '../packs/pack';
 import type { TileRead } from '../packs/tileResult';
 
@@ -90,37 +92,53 @@ export class ChartPackLayer extends L.GridLayer {
       const job = this.queue.shift() as LoadJob;
       if (this.removed || this.unloaded.has(job.image)) continue;
       this.inFlight += 1;
-      const { x, y, z } = job.coords;
-      invoke('read_tile', { packId: this.pack.id, z, x, y })
-        .catch((): TileRead => ({ kind: 'invalid' }))
-        .then((read) => {
-          this.inFlight -= 1;
-          if (!this.removed && !this.unloaded.has(job.image)) this.show(job, read);
-          this.pump();
-        });
+      this.load(job);
     }
   }
 
-  private show({ image, done }: LoadJob, read: TileRead): void {
+  private settle(): void {
+    this.inFlight -= 1;
+    this.pump();
+  }
+
+  private isGone(image: HTMLImageElement): boolean {
+    return this.removed || this.unloaded.has(image);
+  }
+
+  private load(job: LoadJob): void {
+    const { image, coords, done } = job;
+    image.onload = () => {
+      image.onload = image.onerror = null;
+      if (!this.isGone(image)) {
+        image.dataset.localRaster = 'true';
+        done(undefined, image);
+      }
+      this.settle();
+    };
+    image.onerror = () => {
+      image.onload = image.onerror = null;
+      image.removeAttribute('src');
+      if (this.isGone(image)) {
+        this.settle();
+        return;
+      }
+      void this.explainFailure(job).then(() => this.settle());
+    };
+    image.src = tileImageUrl(this.pack.id, coords.z, coords.x, coords.y);
+  }
+
+  /** Why a tile did not load: not in the pack (left empty), a failed read, or an image that does not decode. */
+  private async explainFailure({ coords, image, done }: LoadJob): Promise<void> {
+    const { x, y, z } = coords;
+    const read = await invoke('read_tile', { packId: this.pack.id, z, x, y }).catch((): TileRead => ({ kind: 'invalid' }));
+    if (this.isGone(image)) return;
     if (read.kind === 'missing') {
       image.classList.add('empty-local-tile');
       done(undefined, image);
       return;
     }
-    if (read.kind === 'invalid') {
-      this.report(TILE_READ_FAILED_TEXT);
-      done(new Error('tile read failed'), image);
-      return;
-    }
-    image.onload = () => {
-      image.dataset.localRaster = 'true';
-      done(undefined, image);
-    };
-    image.onerror = () => {
-      this.report(TILE_IMAGE_FAILED_TEXT);
-      done(new Error('tile image failed'), image);
-    };
-    image.src = read.source;
+    this.report(read.kind === 'invalid' ? TILE_READ_FAILED_TEXT : TILE_IMAGE_FAILED_TEXT);
+    done(new Error(read.kind === 'invalid' ? 'tile read failed' : 'tile image failed'), image);
   }
 
   private report(text: string): void {

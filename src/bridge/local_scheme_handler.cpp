@@ -1,0 +1,91 @@
+#include "bridge/local_scheme_handler.h"
+
+#include "bridge/command_bridge.h"
+#include "bridge/local_origin.h"
+#include "bridge/tile_route.h"
+#include "core/url.h"
+#include "links/local_url.h"
+#include "mbtiles/sniff_tile.h"
+#include "mbtiles/tile_lanes.h"
+
+#include <span>
+#include <string>
+#include <utility>
+
+namespace skarvel::bridge {
+
+namespace {
+
+host::SchemeResponse scheme_response(const LocalResponse& local)
+{
+    host::SchemeResponse response {
+        .status = local.status,
+        .reason = std::string(local.reason),
+        .content_type = std::string(local.content_type),
+        .static_body = local.body,
+    };
+    for (const auto& [name, value] : local.headers)
+        response.headers.emplace_back(name, value);
+    return response;
+}
+
+// The answer for every tile that is not sent: the local origin's own "not found".
+host::SchemeResponse no_tile()
+{
+    return scheme_response(local_not_found());
+}
+
+host::SchemeResponse tile_response(std::string bytes)
+{
+    std::span<const std::uint8_t> tile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    auto header = pack::sniff_tile(tile);
+    if (!header)
+        return no_tile();
+    host::SchemeResponse response {
+        .status = 200,
+        .reason = "OK",
+        .content_type = std::string(pack::tile_media_type(header->format)),
+        .body = std::move(bytes),
+        // The local origin's policy, no sniffing and no caching, as for every answer.
+        .headers = no_tile().headers,
+    };
+    return response;
+}
+
+}
+
+LocalSchemeHandler::LocalSchemeHandler(AsyncRuntime& runtime, std::shared_ptr<const pack::LibraryState> library,
+    std::shared_ptr<pack::TileLanes> lanes)
+    : runtime_(runtime)
+    , library_(std::move(library))
+    , lanes_(std::move(lanes))
+{
+}
+
+void LocalSchemeHandler::handle(host::SchemeRequest request, std::shared_ptr<host::SchemeReply> reply)
+{
+    auto url = Url::parse(request.url);
+    if (!url || !links::is_local_url(*url) || !url->path().starts_with(tile_path_prefix)) {
+        reply->finish(scheme_response(serve_local_request(request.url)));
+        return;
+    }
+    auto address = tile_address_of_path(url->path());
+    if (!address || request.window_label != permitted_window_label || !links::is_local_url(request.page_url)) {
+        reply->finish(no_tile());
+        return;
+    }
+    lanes_->run(
+        runtime_,
+        [library = library_, address = std::move(*address)]() -> Result<std::string> {
+            auto tile = pack::read_tile_image(*library, address);
+            if (!tile || !*tile)
+                return std::string();
+            return std::string(reinterpret_cast<const char*>((*tile)->bytes.data()), (*tile)->bytes.size());
+        },
+        [reply](Result<std::string> tile) {
+            reply->finish(tile && !tile->empty() ? tile_response(std::move(*tile)) : no_tile());
+        },
+        "");
+}
+
+}
