@@ -29,22 +29,6 @@ constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
     std::_Exit(status);
 }
 
-std::optional<skarvel::host::DevicePosition> device_position(const skarvel::position::ReceiverSnapshot& snapshot)
-{
-    if (!snapshot.fix)
-        return std::nullopt;
-    const auto& fix = *snapshot.fix;
-    return skarvel::host::DevicePosition {
-        .latitude = fix.latitude,
-        .longitude = fix.longitude,
-        .accuracy_m = fix.accuracy_m,
-        .altitude_m = fix.altitude_m,
-        .heading_deg = fix.heading_deg,
-        .speed_mps = fix.speed_mps,
-        .measured_at = fix.measured_at,
-    };
-}
-
 }
 
 int main(int argc, char** argv)
@@ -93,7 +77,7 @@ int main(int argc, char** argv)
         gpsd = std::make_unique<position::GpsdSource>(
             position::GpsdAddress { std::string(build_config::gpsd_host), build_config::gpsd_port },
             [&geolocation = *receiver](const position::ReceiverSnapshot& snapshot) {
-                geolocation.receive(device_position(snapshot));
+                geolocation.receive(snapshot.fix);
             });
         auto ready = app::run_setup(
             {

@@ -37,8 +37,6 @@ Result<void> WebviewHost::create_window(WindowSettings settings)
     verify_main_thread();
     if (has_window_impl(settings.label))
         return failure("a window labelled " + settings.label + " exists already");
-    if (!settings.delegate)
-        return failure("a window needs a delegate");
     return create_window_impl(std::move(settings));
 }
 

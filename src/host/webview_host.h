@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -268,6 +269,8 @@ public:
 protected:
     // The thread that creates the host is its main thread.
     WebviewHost();
+    // For a host whose main loop runs on another thread than the one that created it.
+    void set_main_thread(std::thread::id thread) { main_thread_ = thread; }
 
     // The engine's side of the members above, called on the main thread only. Those that name a
     // window are called only while `has_window_impl` finds it.
@@ -292,7 +295,7 @@ protected:
 private:
     Result<void> require_window(std::string_view label) const;
 
-    std::thread::id main_thread_;
+    std::atomic<std::thread::id> main_thread_;
 };
 
 }

@@ -51,7 +51,8 @@ protected:
     std::string call(std::string command, nlohmann::json arguments = nlohmann::json::object())
     {
         auto answer = std::make_shared<testing::RecordingReply>();
-        bridge_->handle({ "offline", "skarvel-app://localhost/index.html", std::move(command), arguments.dump() }, answer);
+        const nlohmann::json message { { "command", std::move(command) }, { "args", std::move(arguments) } };
+        bridge_->handle({ "offline", "skarvel-app://localhost/index.html", message.dump() }, answer);
         while (!answer->answered()) {
             if (host_.waiting_jobs() > 0)
                 host_.run_one_job();

@@ -24,6 +24,8 @@ bool FakeWebviewHost::run_one_job()
         job = std::move(jobs_.front());
         jobs_.pop_front();
     }
+    // Whichever thread runs the posted jobs is the scripted main thread.
+    set_main_thread(std::this_thread::get_id());
     job();
     return true;
 }

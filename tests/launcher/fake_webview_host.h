@@ -16,7 +16,8 @@
 namespace skarvel::launcher::testing {
 
 // A scripted webview host: windows are records, every operation is logged as text, failures are
-// switched on per operation, and posted jobs wait until the test runs them.
+// switched on per operation, and posted jobs wait until the test runs them. Its main thread is the
+// one that created it until a thread runs a posted job, then the last thread that did.
 class FakeWebviewHost final : public host::WebviewHost {
 public:
     struct Window {

@@ -100,11 +100,13 @@ GtkWebviewHost::~GtkWebviewHost()
 
 void GtkWebviewHost::set_command_handler(std::shared_ptr<host::CommandHandler> handler)
 {
+    verify_main_thread();
     command_handler_ = std::move(handler);
 }
 
 Result<void> GtkWebviewHost::trust_certificate_for_host(const std::string& pem_path, const std::string& host_name)
 {
+    verify_main_thread();
     GError* error = nullptr;
     auto certificate = GObjectPtr<GTlsCertificate>::adopt(g_tls_certificate_new_from_file(pem_path.c_str(), &error));
     if (!certificate) {
@@ -149,6 +151,9 @@ HostWindow& GtkWebviewHost::find(std::string_view label) const
 
 Result<void> GtkWebviewHost::create_window_impl(host::WindowSettings settings)
 {
+    // The webview asks the delegate about every navigation.
+    if (!settings.delegate)
+        return failure("a window needs a delegate");
 
     // The window of the local page: its page is the program's own, with commands.
     const bool local_page = settings.command_channel == host::CommandChannel::Commands;

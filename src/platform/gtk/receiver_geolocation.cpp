@@ -82,6 +82,7 @@ struct ReceiverGeolocation::Feed {
 ReceiverGeolocation::ReceiverGeolocation()
     : feed_(std::make_shared<Feed>())
 {
+    verify_gtk_main_thread();
     feed_->weak_self = feed_;
     feed_->manager = webkit_web_context_get_geolocation_manager(webkit_web_context_get_default());
     feed_->start_handler = g_signal_connect(feed_->manager, "start", G_CALLBACK(Feed::on_start), feed_.get());

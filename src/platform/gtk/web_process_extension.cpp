@@ -1,5 +1,7 @@
 #include "platform/gtk/web_process_extension.h"
 
+#include "platform/gtk/main_thread_job.h"
+
 #include <webkit/webkit.h>
 
 #include <filesystem>
@@ -30,6 +32,7 @@ std::filesystem::path extension_directory()
 
 void load_web_process_extension(const std::string& service_host, std::uint16_t service_port)
 {
+    verify_gtk_main_thread();
     WebKitWebContext* context = webkit_web_context_get_default();
     webkit_web_context_set_web_process_extensions_directory(context, extension_directory().c_str());
     webkit_web_context_set_web_process_extensions_initialization_user_data(context,
