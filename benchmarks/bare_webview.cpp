@@ -1,7 +1,8 @@
 // A bare WebKitGTK window, the floor that the workspace figures are measured against.
 //
-//   skarvel_bare_webview start     opens a 1280×860 window whose page posts one script message
-//                                  after its first frame; prints "first_message" and exits
+//   skarvel_bare_webview start     opens a 1280×860 window whose page is the basemap's land colour
+//                                  and stays open; the benchmark finds the colour on the screen, as
+//                                  it does the program's basemap, and ends the process
 //   skarvel_bare_webview channel   round trips of script messages with a 30 KB reply, six in
 //                                  flight, for two seconds; prints "round_trips_per_second N"
 #include <gtk/gtk.h>
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr const char* start_page = R"(<!doctype html><html><body style="margin:0;background:#e4e8d7">
-<script>requestAnimationFrame(() => window.webkit.messageHandlers.bench.postMessage('drawn'));</script>
-</body></html>)";
+constexpr const char* start_page = R"(<!doctype html><html><body style="margin:0;background:#e4e8d7"></body></html>)";
 
 constexpr const char* channel_page = R"(<!doctype html><html><body><script>
 const channel = window.webkit.messageHandlers.bench;
@@ -42,12 +41,6 @@ struct Bench {
 gboolean on_bench_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
 {
     auto& bench = *static_cast<Bench*>(data);
-    if (!bench.channel) {
-        std::puts("first_message");
-        std::fflush(stdout);
-        g_application_quit(G_APPLICATION(bench.application));
-        return TRUE;
-    }
     JSCValue* answer = jsc_value_new_string(jsc_value_get_context(message), bench.reply.c_str());
     webkit_script_message_reply_return_value(reply, answer);
     g_object_unref(answer);

@@ -106,10 +106,11 @@ def data_paragraphs(data_licences):
     osm = (data_licences / "OpenStreetMap-ODbL.txt").read_text(encoding="utf-8")
     files = [
         paragraph([
-            ("Files", "data/basemap.json"),
-            ("Comment", "The overview basemap, made with Natural Earth: free vector and raster map data\n"
-                        "at naturalearthdata.com, version 4.0.0, converted to GeoJSON by\n"
-                        "martynafford/natural-earth-geojson (dedicated to the public domain under CC0 1.0)."),
+            ("Files", "data/basemap.json data/basemap-zoom*.json"),
+            ("Comment", "The overview basemap and its simplified levels, made with Natural Earth: free\n"
+                        "vector and raster map data at naturalearthdata.com, version 4.0.0, converted to\n"
+                        "GeoJSON by martynafford/natural-earth-geojson (dedicated to the public domain\n"
+                        "under CC0 1.0)."),
             ("Copyright", "Natural Earth (public domain)"),
             ("License", "public-domain and CC0-1.0"),
         ]),

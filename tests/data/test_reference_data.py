@@ -43,10 +43,14 @@ def decimals(value):
     return 0 if "e" in text else len(text.split(".")[1].rstrip("0"))
 
 
-class BasemapTest(unittest.TestCase):
+class BasemapFormat:
+    """The format rules that the basemap and each of its simplified levels keep (FILE names which)."""
+
+    FILE = "basemap.json"
+
     @classmethod
     def setUpClass(cls):
-        cls.raw = (DATA / "basemap.json").read_bytes()
+        cls.raw = (DATA / cls.FILE).read_bytes()
         cls.basemap = json.loads(cls.raw)
         cls.meta = json.loads((DATA / "basemap.meta.json").read_text(encoding="utf-8"))
 
@@ -94,6 +98,9 @@ class BasemapTest(unittest.TestCase):
             for lng, lat in polygon[0]:
                 self.assertFalse(west < lng < east and south < lat < north, ("world-context", lng, lat))
 
+
+
+class BasemapTest(BasemapFormat, unittest.TestCase):
     def test_metadata_record_describes_the_committed_file(self):
         meta = self.meta
         self.assertEqual(meta["outputSha256"], hashlib.sha256(self.raw).hexdigest())
@@ -124,6 +131,25 @@ class BasemapTest(unittest.TestCase):
             self.assertRegex(source["sha256"], r"^[0-9a-f]{64}$")
             self.assertTrue(source["url"].startswith("https://"))
         self.assertRegex(meta["generatedAt"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$")
+
+    def test_metadata_record_describes_the_levels(self):
+        levels = self.meta["levels"]
+        self.assertEqual([level["maxZoom"] for level in levels], sorted(level["maxZoom"] for level in levels))
+        for level in levels:
+            raw = (DATA / level["file"]).read_bytes()
+            self.assertEqual(level["file"], f"basemap-zoom{level['maxZoom']:g}.json")
+            self.assertEqual(level["outputSha256"], hashlib.sha256(raw).hexdigest(), level["file"])
+            self.assertEqual(level["bytes"], len(raw))
+            self.assertEqual(level["tolerancePixels"], 1)
+            polygons = {f["properties"]["layer"]: f["geometry"]["coordinates"] for f in json.loads(raw)["features"]}
+            self.assertEqual(level["pointCount"], sum(len(r) for p in polygons.values() for q in p for r in q))
+            self.assertEqual(level["layers"][LAYERS[0]]["polygonCount"], len(polygons[LAYERS[0]]))
+
+
+LEVEL_FILES = [level["file"] for level in json.loads((DATA / "basemap.meta.json").read_text(encoding="utf-8"))["levels"]]
+for level_file in LEVEL_FILES:
+    name = "LevelFormatTest_" + re.sub(r"\W", "_", level_file)
+    globals()[name] = type(name, (BasemapFormat, unittest.TestCase), {"FILE": level_file})
 
 
 class HarborDatasetTest(unittest.TestCase):

@@ -2,6 +2,7 @@
 solid colour, so the tiles are easy to find in a screenshot."""
 
 import math
+import random
 import sqlite3
 import struct
 import zlib
@@ -9,15 +10,16 @@ import zlib
 TILE_COLOUR = (214, 64, 160)
 
 
-def png(size, rows):
-    """An RGB PNG of size × size pixels; `rows` is the raw image data, a filter byte before each row."""
+def png(size, rows, level=9):
+    """An RGB PNG of size × size pixels; `rows` is the raw image data, a filter byte before each row;
+    `level` is zlib's compression level."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+            + chunk(b"IDAT", zlib.compress(rows, level)) + chunk(b"IEND", b""))
 
 
 def solid_png(colour, size=256):
@@ -89,3 +91,33 @@ def make_view_pack(path, name="Testkyst", bounds=(4.0, 58.0, 12.0, 64.0), zooms=
             connection.executemany("INSERT INTO map VALUES (?, ?, ?, 'solid')",
                                    [(zoom, x, 2 ** zoom - 1 - y) for x in columns for y in rows])
     connection.close()
+
+
+def zoom_code(zoom):
+    """The green value that marks every pixel of a coded tile of `zoom` (see `coded_png`)."""
+    return 0x10 + 9 * zoom
+
+
+def coded_colour(zoom, x, y):
+    """The colour of the coded tile at an address: red tells neighbouring tiles apart (x and y,
+    each modulo 16), green tells the zoom. Neither the basemap nor the map's background has such
+    a green."""
+    return ((x % 16) << 4) | (y % 16), zoom_code(zoom), 0x40
+
+
+def coded_png(zoom, x, y, noise_rows=0):
+    """A tile of its address's coded colour. With `noise_rows`, that many rows at the top carry
+    random blue values (the same for the same address), so the file is about as large as a real
+    chart tile (48 rows: about 19 KB) while red and green stay exact."""
+    red, green, blue = coded_colour(zoom, x, y)
+    noise = random.Random(f"{zoom}/{x}/{y}").randbytes(noise_rows * 256)
+    plain = b"\x00" + bytes((red, green, blue)) * 256
+    rows = bytearray()
+    for line in range(256):
+        if line < noise_rows:
+            row = bytearray(plain)
+            row[3::3] = noise[line * 256:(line + 1) * 256]
+            rows += row
+        else:
+            rows += plain
+    return png(256, bytes(rows), level=1)

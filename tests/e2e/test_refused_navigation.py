@@ -103,3 +103,6 @@ class RefusedNavigationTest(ProgramCase):
         self.assertEqual(refused.requests, [])
         self.assertIsNone(program.process.poll())
         self.assertTrue(self.screen.mapped_windows_titled(ONLINE_TITLE), "the online window did not stay")
+        clicked = f"http://127.0.0.1:{refused.port}/klikket-av-bruker"
+        self.assertTrue(self.wait_until(opened.exists, 10), "the clicked link never reached the system browser")
+        self.assertEqual(opened.read_text().splitlines(), [clicked])

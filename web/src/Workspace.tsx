@@ -1,15 +1,37 @@
-import { useCallback, useEffect, useState } from 'react';
-import { AboutDialog } from './AboutDialog';
+import { lazy, Suspense, useCallback, useEffect, useState } from 'react';
 import { FailureBanner } from './FailureBanner';
 import { Footer } from './Footer';
 import { Header } from './Header';
 import { OverviewMap } from './map/OverviewMap';
 import { NavigationRail } from './NavigationRail';
 import { NoticeBox } from './NoticeBox';
-import { SidePanel } from './SidePanel';
 import { TopBar } from './TopBar';
 import { createWorkspace, type Workspace as WorkspaceState } from './workspace/createWorkspace';
 import { useLauncherStatus, useLibrary, useNotice, useSelection, useWorkspace, WorkspaceProvider } from './workspace/WorkspaceContext';
+
+// The side panels and the about dialog are kept off the first drawing of the map: their code loads
+// once the first frame is painted, or when one of them is opened before that.
+const loadSidePanel = () => import('./SidePanel');
+const loadAboutDialog = () => import('./AboutDialog');
+const SidePanel = lazy(async () => ({ default: (await loadSidePanel()).SidePanel }));
+const AboutDialog = lazy(async () => ({ default: (await loadAboutDialog()).AboutDialog }));
+
+/** Loads the panels' and the dialog's code once the first frame is painted. */
+function usePreloadAfterFirstFrame() {
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => {
+        void loadSidePanel();
+        void loadAboutDialog();
+      });
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, []);
+}
 
 function WorkspaceHeader({ onOpenAbout }: { onOpenAbout: () => void }) {
   const { select, launcher } = useWorkspace();
@@ -46,6 +68,7 @@ function WorkspaceFrame() {
   const activeTab = useSelection((selection) => selection.tab);
   const [aboutOpen, setAboutOpen] = useState(false);
   const openAbout = useCallback(() => setAboutOpen(true), []);
+  usePreloadAfterFirstFrame();
 
   // Escape closes the side panel (or sheet) as its close button does, unless something inside
   // the page used the key already (a search field clearing itself, the about dialog).
@@ -67,7 +90,11 @@ function WorkspaceFrame() {
       <WorkspaceHeader onOpenAbout={openAbout} />
       <div className="workspace-body">
         <WorkspaceRail />
-        {activeTab === 'map' ? null : <SidePanel tab={activeTab} />}
+        {activeTab === 'map' ? null : (
+          <Suspense fallback={null}>
+            <SidePanel tab={activeTab} />
+          </Suspense>
+        )}
         <main className="map-column">
           <WorkspaceFailureBanner />
           <TopBar />
@@ -76,7 +103,11 @@ function WorkspaceFrame() {
         </main>
       </div>
       <WorkspaceNotice />
-      {aboutOpen ? <AboutDialog onClose={() => setAboutOpen(false)} /> : null}
+      {aboutOpen ? (
+        <Suspense fallback={null}>
+          <AboutDialog onClose={() => setAboutOpen(false)} />
+        </Suspense>
+      ) : null}
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // labels.
 
 import L from 'leaflet';
-import { BASEMAP } from './basemap';
+import type { Basemap } from './basemap';
 
 export const OVERVIEW_PANE = 'offlineOverview';
 export const LABELS_MAX_ZOOM = 7;
@@ -16,19 +16,19 @@ const COUNTRY_LABELS: readonly [string, number, number][] = [
 ];
 
 /** The basemap pane below the tile layers, taking no pointer events, with the land drawn in it. */
-export function addBasemap(map: L.Map): L.GeoJSON {
+export function addBasemap(map: L.Map, basemap: Basemap): L.GeoJSON {
   const pane = map.getPane(OVERVIEW_PANE) ?? map.createPane(OVERVIEW_PANE);
   pane.style.zIndex = '150';
   pane.style.pointerEvents = 'none';
-  // The land is drawn unsimplified: the canvas fills some 60,000 points in a few milliseconds,
-  // while simplifying them took a third of the first drawing and ran again on every move.
+  // Leaflet does not simplify the land again: each level comes simplified for its zooms, and
+  // simplifying in the page took a third of the first drawing and ran again on every move.
   const options: L.GeoJSONOptions & L.PolylineOptions = {
     pane: OVERVIEW_PANE,
     interactive: false,
     style: { fill: true, fillColor: '#e4e8d7', fillOpacity: 1, stroke: false },
     smoothFactor: 0,
   };
-  return L.geoJSON(BASEMAP, options).addTo(map);
+  return L.geoJSON(basemap, options).addTo(map);
 }
 
 export function countryLabels(): L.LayerGroup {
