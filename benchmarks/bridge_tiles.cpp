@@ -44,13 +44,16 @@ public:
     Result<std::string> status_json() override { return failure("no launcher in the benchmark"); }
     Result<std::string> diagnostics_json() override { return failure("no launcher in the benchmark"); }
     Result<std::string> snapshot_json() override { return failure("no launcher in the benchmark"); }
-    Result<void> request_online() override { return failure("no launcher in the benchmark"); }
+    Result<std::string> open_online() override { return failure("no launcher in the benchmark"); }
 };
 
 class AllowEverything final : public host::WindowDelegate {
 public:
     host::Decision decide_navigation(std::string_view, host::Trigger) override { return host::Decision::Allow; }
     host::Decision decide_new_window(std::string_view, host::Trigger) override { return host::Decision::Deny; }
+    host::Decision decide_download(bool) override { return host::Decision::Deny; }
+    void download_dialog_closed() override { }
+    host::Decision decide_geolocation(std::string_view) override { return host::Decision::Deny; }
     void close_requested() override { }
     void user_acted() override { }
 };

@@ -81,13 +81,18 @@ void lanes(benchmark::State& state)
             chains.push_back(std::make_unique<Caller>(Caller { std::mt19937(c + 1), lane_calls / callers, {} }));
             Caller& caller = *chains.back();
             caller.next = [&runtime, &tile_lanes, &caller, &finished] {
-                pack::read_tile(runtime, fixtures().library(), tile_lanes, fixtures().random_tile(caller.random),
+                tile_lanes.run(
+                    runtime,
+                    [address = fixtures().random_tile(caller.random)] {
+                        return pack::read_tile_json(*fixtures().library(), address);
+                    },
                     [&caller, &finished](Result<std::string>) {
                         if (--caller.remaining > 0)
                             caller.next();
                         else
                             finished.count_down();
-                    });
+                    },
+                    "");
             };
         }
         for (auto& caller : chains)

@@ -65,9 +65,7 @@ Result<std::string> checked_pack_name(std::string_view name)
 
 Result<Pack> rename_pack(LibraryState& library, std::string_view id, std::string_view name)
 {
-    auto checked = checked_pack_name(name);
-    if (!checked)
-        return std::unexpected(checked.error());
+    auto checked = TRY(checked_pack_name(name));
     if (!is_canonical_pack_id(id))
         return failure("Ugyldig kartpakke-ID.");
     const auto holder = library.import_lock().try_take();
@@ -76,7 +74,7 @@ Result<Pack> rename_pack(LibraryState& library, std::string_view id, std::string
     auto pack = load_pack(library, id);
     if (!pack)
         return pack;
-    pack->name = std::move(*checked);
+    pack->name = std::move(checked);
 
     // Under the lock no import uses this identifier, so a pending catalogue of that name is a
     // leftover of a renaming cut short.

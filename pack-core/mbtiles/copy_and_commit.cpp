@@ -118,8 +118,7 @@ Result<std::uint64_t> convert_into_pending(const std::filesystem::path& chosen, 
     UniqueFd target(create_exclusively(pending_pack));
     if (!target.valid())
         return failure("Kunne ikke lagre kartpakken lokalt.");
-    if (auto converted = convert(chosen, pending_pack, progress); !converted)
-        return std::unexpected(converted.error());
+    TRY(convert(chosen, pending_pack, progress));
     if (!unchanged_size(chosen, expected_size))
         return failure("Kartfilen ble endret under importen. Prøv igjen.");
     if (::fsync(target.get()) != 0 || !target.close())
@@ -182,28 +181,23 @@ Result<ImportedPack> copy_and_commit(const std::filesystem::path& chosen, std::u
     ImportProgress& progress, const PackConverter& convert)
 {
     auto size = copy_into_pending(chosen, expected_size, paths.pending_pack, &progress);
-    if (!size)
-        return std::unexpected(size.error());
+    TRY(size);
     if (auto same = find_same_pack(library, listed, paths.pending_pack, *size))
         return ImportedPack { std::move(*same), true };
     progress.set(ImportStage::checking, 0, std::nullopt);
     auto pack = validate_pack(paths.pending_pack, id, *size);
     if (!pack && convert) {
         size = convert_into_pending(chosen, expected_size, paths.pending_pack, progress, convert);
-        if (!size)
-            return std::unexpected(size.error());
+        TRY(size);
         if (auto same = find_same_pack(library, listed, paths.pending_pack, *size))
             return ImportedPack { std::move(*same), true };
         progress.set(ImportStage::checking, 0, std::nullopt);
         pack = validate_pack(paths.pending_pack, id, *size);
     }
-    if (!pack)
-        return std::unexpected(pack.error());
-    if (auto written = write_pending_catalogue(paths.pending_catalogue, *pack); !written)
-        return std::unexpected(written.error());
-    if (auto moved = move_into_place(paths); !moved)
-        return std::unexpected(moved.error());
-    return ImportedPack { std::move(*pack), false };
+    auto validated = TRY(std::move(pack));
+    TRY(write_pending_catalogue(paths.pending_catalogue, validated));
+    TRY(move_into_place(paths));
+    return ImportedPack { std::move(validated), false };
 }
 
 }

@@ -1,7 +1,7 @@
 #include "mbtiles/import_file.h"
 
 #include "core/uuid.h"
-#include "mbtiles/file_attributes.h"
+#include "mbtiles/chosen_file_check.h"
 #include "mbtiles/import_paths.h"
 #include "mbtiles/list_library.h"
 #include "mbtiles/load_pack.h"
@@ -85,21 +85,12 @@ Result<ImportedPack> import_file(LibraryState& library, const std::filesystem::p
     if (!holder)
         return failure("En kartimport pågår allerede. Vent til den er ferdig.");
 
-    const auto packs = list_library(library);
-    if (!packs)
-        return std::unexpected(packs.error());
-    if (packs->size() >= max_library_packs)
+    const auto packs = TRY(list_library(library));
+    if (packs.size() >= max_library_packs)
         return failure("Kartbiblioteket er fullt (200 kartpakker).");
 
-    if (!has_mbtiles_extension(chosen))
-        return failure("Velg en MBTiles-fil (.mbtiles).");
     const auto attributes = own_attributes(chosen);
-    if (!attributes)
-        return failure("Filen kunne ikke åpnes.");
-    if (attributes->kind == FileKind::directory || attributes->kind == FileKind::symbolic_link)
-        return failure("Velg en vanlig MBTiles-fil.");
-    if (attributes->size < min_pack_bytes || attributes->size > max_pack_bytes)
-        return failure("Kartpakken må være mellom 512 byte og 2 GB.");
+    TRY(check_chosen_file(chosen, attributes));
 
     const auto id = random_uuid_v4();
     if (!id)
@@ -108,7 +99,7 @@ Result<ImportedPack> import_file(LibraryState& library, const std::filesystem::p
     AttemptCleanup cleanup(paths);
     const ProgressReset reset(library.import_progress());
     auto imported = copy_and_commit(
-        chosen, attributes->size, *id, paths, library, *packs, library.import_progress(), convert);
+        chosen, attributes->size, *id, paths, library, packs, library.import_progress(), convert);
     if (imported && !imported->already_in_library)
         cleanup.succeeded();
     return imported;

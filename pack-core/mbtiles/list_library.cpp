@@ -68,11 +68,9 @@ Result<std::vector<Pack>> list_library(const LibraryState& library)
 
 Result<std::string> list_packs_json(const LibraryState& library)
 {
-    const auto packs = list_library(library);
-    if (!packs)
-        return std::unexpected(packs.error());
+    const auto packs = TRY(list_library(library));
     std::string json = "[";
-    for (const Pack& pack : *packs) {
+    for (const Pack& pack : packs) {
         if (json.size() > 1)
             json += ',';
         json += pack_to_json(pack);

@@ -62,13 +62,4 @@ void TileLanes::run(AsyncRuntime& runtime, std::function<Result<std::string>()> 
         });
 }
 
-void read_tile(AsyncRuntime& runtime, std::shared_ptr<const LibraryState> library, TileLanes& lanes,
-    TileAddress address, TileLanes::Reply reply)
-{
-    lanes.run(
-        runtime,
-        [library = std::move(library), address = std::move(address)] { return read_tile_json(*library, address); },
-        std::move(reply), "Kartflisen kunne ikke åpnes.");
-}
-
 }

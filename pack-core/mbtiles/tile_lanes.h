@@ -2,9 +2,7 @@
 
 #include "core/async_runtime.h"
 #include "core/result.h"
-#include "mbtiles/fifo_async_lock.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_read.h"
+#include "core/fifo_async_lock.h"
 
 #include <array>
 #include <atomic>
@@ -39,11 +37,5 @@ private:
     std::atomic<std::uint64_t> calls_ { 0 };
     std::array<FifoAsyncLock, lane_count> lanes_;
 };
-
-// The `read_tile` command's work: `read_tile_json` run through the lanes. `reply` gets the tile
-// result (null or {"base64":…,"mime":…}) or a message; "Kartflisen kunne ikke åpnes." when the
-// read ends abnormally. Call from an async task; returns at once.
-void read_tile(AsyncRuntime& runtime, std::shared_ptr<const LibraryState> library, TileLanes& lanes,
-    TileAddress address, TileLanes::Reply reply);
 
 }

@@ -1,6 +1,6 @@
 #include "mbtiles/tile_read.h"
 
-#include "mbtiles/base64.h"
+#include "core/base64.h"
 #include "mbtiles/load_pack.h"
 #include "mbtiles/pack_db.h"
 #include "mbtiles/sniff_tile.h"
@@ -11,23 +11,17 @@ namespace skarvel::pack {
 
 Result<std::optional<TileImage>> read_tile_image(const LibraryState& library, const TileAddress& address)
 {
-    const auto stored_row = check_tile_address(address.z, address.x, address.y);
-    if (!stored_row)
-        return std::unexpected(stored_row.error());
-    const auto pack = load_pack(library, address.pack_id);
-    if (!pack)
-        return std::unexpected(pack.error());
-    if (address.z < pack->min_zoom || address.z > pack->max_zoom)
+    const auto stored_row = TRY(check_tile_address(address.z, address.x, address.y));
+    const auto pack = TRY(load_pack(library, address.pack_id));
+    if (address.z < pack.min_zoom || address.z > pack.max_zoom)
         return std::nullopt;
 
-    const auto db = open_pack_db(library.directory() / (pack->id + ".mbtiles"), tile_read_budget);
-    if (!db)
-        return std::unexpected(db.error());
+    const auto db = TRY(open_pack_db(library.directory() / (pack.id + ".mbtiles"), tile_read_budget));
     static constexpr auto unreadable = "Kartflisen kunne ikke leses.";
-    auto query = SqlStatement::prepare(db->handle(),
+    auto query = SqlStatement::prepare(db.handle(),
         "SELECT tile_data FROM tiles WHERE zoom_level=?1 AND tile_column=?2 AND tile_row=?3 LIMIT 1");
     if (!query || !query->bind_int64(1, address.z) || !query->bind_int64(2, address.x)
-        || !query->bind_int64(3, *stored_row))
+        || !query->bind_int64(3, stored_row))
         return failure(unreadable);
     const int status = query->step();
     if (status == SQLITE_DONE)
@@ -38,12 +32,10 @@ Result<std::optional<TileImage>> read_tile_image(const LibraryState& library, co
     if (!bytes)
         return failure(unreadable);
 
-    const auto header = sniff_tile(*bytes);
-    if (!header)
-        return std::unexpected(header.error());
-    if (header->format != pack->format)
+    const auto header = TRY(sniff_tile(*bytes));
+    if (header.format != pack.format)
         return failure("Kartflisens format stemmer ikke med kartpakken.");
-    return TileImage { std::vector<std::uint8_t>(bytes->begin(), bytes->end()), header->format };
+    return TileImage { std::vector<std::uint8_t>(bytes->begin(), bytes->end()), header.format };
 }
 
 std::string tile_result_json(const std::optional<TileImage>& tile)
@@ -60,10 +52,7 @@ std::string tile_result_json(const std::optional<TileImage>& tile)
 
 Result<std::string> read_tile_json(const LibraryState& library, const TileAddress& address)
 {
-    const auto tile = read_tile_image(library, address);
-    if (!tile)
-        return std::unexpected(tile.error());
-    return tile_result_json(*tile);
+    return tile_result_json(TRY(read_tile_image(library, address)));
 }
 
 }

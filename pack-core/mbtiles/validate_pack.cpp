@@ -211,10 +211,7 @@ Checked<void> check_coordinate_index(sqlite3* db)
         const auto name = indexes->column_text(0);
         if (!name)
             return refuse(ValidationCheck::coordinate_index, "Ugyldig flisindeks.");
-        const auto accepted = is_coordinate_index(db, *name);
-        if (!accepted)
-            return std::unexpected(accepted.error());
-        if (*accepted)
+        if (TRY(is_coordinate_index(db, *name)))
             return {};
     }
 }
@@ -322,44 +319,34 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(
         return refuse(ValidationCheck::open, db.error());
     sqlite3* handle = db->handle();
 
-    for (std::string_view table : { "metadata", "tiles" }) {
-        if (auto kind = check_ordinary_table(handle, table); !kind)
-            return std::unexpected(kind.error());
-    }
-    const auto metadata = read_metadata(handle);
-    if (!metadata)
-        return std::unexpected(metadata.error());
-    const auto format = read_format(*metadata);
-    if (!format)
-        return std::unexpected(format.error());
-    if (auto order = check_row_order(*metadata); !order)
-        return std::unexpected(order.error());
-    if (auto index = check_coordinate_index(handle); !index)
-        return std::unexpected(index.error());
-    const auto tiles = scan_tiles(handle, *format);
-    if (!tiles)
-        return std::unexpected(tiles.error());
+    for (std::string_view table : { "metadata", "tiles" })
+        TRY(check_ordinary_table(handle, table));
+    const auto metadata = TRY(read_metadata(handle));
+    const auto format = TRY(read_format(metadata));
+    TRY(check_row_order(metadata));
+    TRY(check_coordinate_index(handle));
+    const auto tiles = TRY(scan_tiles(handle, format));
 
     InspectedPack inspected;
-    inspected.tiles = tiles->count;
+    inspected.tiles = tiles.count;
     Pack& pack = inspected.pack;
     pack.id = std::move(id);
-    pack.format = *format;
+    pack.format = format;
     pack.bytes = bytes;
-    pack.min_zoom = static_cast<std::uint8_t>(tiles->min_zoom);
-    pack.max_zoom = static_cast<std::uint8_t>(tiles->max_zoom);
-    pack.bounds = tiles->bounds;
-    if (const auto value = lookup(*metadata, "bounds")) {
+    pack.min_zoom = static_cast<std::uint8_t>(tiles.min_zoom);
+    pack.max_zoom = static_cast<std::uint8_t>(tiles.max_zoom);
+    pack.bounds = tiles.bounds;
+    if (const auto value = lookup(metadata, "bounds")) {
         const auto bounds = parse_bounds_value(*value);
         if (!bounds)
             return refuse(ValidationCheck::bounds, "Kartpakken har ugyldig geografisk avgrensning.",
-                shown_entry(*metadata, "bounds"));
+                shown_entry(metadata, "bounds"));
         pack.bounds = *bounds;
     }
-    pack.name = clean_text(lookup(*metadata, "name").value_or(default_pack_name), max_name_characters);
+    pack.name = clean_text(lookup(metadata, "name").value_or(default_pack_name), max_name_characters);
     if (pack.name.empty())
         pack.name = default_pack_name;
-    if (const auto value = lookup(*metadata, "attribution")) {
+    if (const auto value = lookup(metadata, "attribution")) {
         auto attribution = clean_text(*value, max_attribution_characters);
         if (!attribution.empty())
             pack.attribution = std::move(attribution);

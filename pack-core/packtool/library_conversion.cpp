@@ -23,9 +23,7 @@ pack::PackConverter library_converter()
             if (step.stage == ConvertStage::copying)
                 progress.set(pack::ImportStage::converting, step.tiles_done, step.tiles_total);
         };
-        auto converted = convert_into(chosen, output, options);
-        if (!converted)
-            return std::unexpected(converted.error());
+        TRY(convert_into(chosen, output, options));
         return {};
     };
 }

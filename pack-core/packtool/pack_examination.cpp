@@ -1,9 +1,8 @@
 #include "packtool/pack_examination.h"
 
 #include "core/unique_fd.h"
-#include "mbtiles/file_attributes.h"
+#include "mbtiles/chosen_file_check.h"
 #include "mbtiles/import_file.h"
-#include "mbtiles/load_pack.h"
 #include "mbtiles/pack_db.h"
 #include "mbtiles/sql_statement.h"
 #include "packtool/convert_pack.h"
@@ -233,28 +232,23 @@ std::optional<std::string> trial_conversion(const std::filesystem::path& file)
     return converted.error();
 }
 
-// The checks the import makes before it copies the file; answers the message of the first
-// that fails.
+// The checks the import makes before it copies the file (mbtiles/chosen_file_check.h), then
+// the file's header; answers the message of the first that fails.
 std::optional<std::string> refuse_as_file(PackExamination& examination)
 {
-    if (!pack::has_mbtiles_extension(examination.file))
-        return "Velg en MBTiles-fil (.mbtiles).";
     const auto attributes = pack::own_attributes(examination.file);
-    if (!attributes)
-        return "Filen kunne ikke åpnes.";
-    examination.bytes = attributes->size;
-    if (attributes->kind == pack::FileKind::symbolic_link) {
-        std::error_code error;
-        const auto target = std::filesystem::read_symlink(examination.file, error);
-        if (!error)
-            examination.findings.push_back("Filen er en symbolsk lenke til " + target.native()
-                + ". Programmet importerer bare vanlige filer; velg filen lenken peker til.");
-        return "Velg en vanlig MBTiles-fil.";
+    if (attributes && pack::has_mbtiles_extension(examination.file))
+        examination.bytes = attributes->size;
+    if (auto checked = pack::check_chosen_file(examination.file, attributes); !checked) {
+        if (checked.error().kind == pack::ChosenFileFault::symbolic_link) {
+            std::error_code error;
+            const auto target = std::filesystem::read_symlink(examination.file, error);
+            if (!error)
+                examination.findings.push_back("Filen er en symbolsk lenke til " + target.native()
+                    + ". Programmet importerer bare vanlige filer; velg filen lenken peker til.");
+        }
+        return std::move(checked.error().message);
     }
-    if (attributes->kind == pack::FileKind::directory)
-        return "Velg en vanlig MBTiles-fil.";
-    if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
-        return "Kartpakken må være mellom 512 byte og 2 GB.";
 
     const UniqueFd file(::open(examination.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!file.valid())

@@ -93,14 +93,12 @@ Result<SemanticVersion> parse_semantic_version(std::string_view text)
 
 Result<ApplicationContext> build_application_context()
 {
-    auto version = parse_semantic_version(build_config::version);
-    if (!version)
-        return failure(version.error());
+    auto version = TRY(parse_semantic_version(build_config::version));
     if (!is_reverse_domain(build_config::application_id))
         return failure("invalid application identifier: " + std::string(build_config::application_id));
     return ApplicationContext {
         .product_name = std::string(build_config::product_name),
-        .version = *version,
+        .version = version,
         .version_text = std::string(build_config::version),
         .identifier = std::string(build_config::application_id),
         .description = std::string(build_config::description),

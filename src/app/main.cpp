@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/receiver_geolocation.h"
 #include "platform/gtk/system_url_opener.h"
+#include "position/gpsd_source.h"
 #include "position/position_source_description.h"
 
 #include <cstdio>
@@ -52,9 +53,13 @@ int main(int argc, char** argv)
     std::optional<app::Program> program;
     std::unique_ptr<gtk::GtkWebviewHost> host;
     std::unique_ptr<gtk::ReceiverGeolocation> receiver;
+    // Destroyed before the receiver it feeds.
+    std::unique_ptr<position::GpsdSource> gpsd;
     auto service = links::configured_service_origin();
 
     gtk::ApplicationHooks hooks;
+    hooks.service_host = service.host;
+    hooks.service_port = service.port;
     hooks.menu = app::application_menu();
     hooks.menu_selected = [&](std::string_view item_id) {
         if (program)
@@ -66,12 +71,14 @@ int main(int argc, char** argv)
     };
     hooks.setup = [&](gtk::GtkWebviewHost& webview_host, std::vector<std::string> arguments) -> Result<void> {
         if (!build_config::test_ca_path.empty()) {
-            auto trusted = webview_host.trust_certificate_for_host(std::string(build_config::test_ca_path), service.host);
-            if (!trusted)
-                return failure(trusted.error());
+            TRY(webview_host.trust_certificate_for_host(std::string(build_config::test_ca_path), service.host));
         }
-        receiver = std::make_unique<gtk::ReceiverGeolocation>(
-            position::GpsdAddress { std::string(build_config::gpsd_host), build_config::gpsd_port });
+        receiver = std::make_unique<gtk::ReceiverGeolocation>();
+        gpsd = std::make_unique<position::GpsdSource>(
+            position::GpsdAddress { std::string(build_config::gpsd_host), build_config::gpsd_port },
+            [&geolocation = *receiver](const position::ReceiverSnapshot& snapshot) {
+                geolocation.receive(snapshot.fix);
+            });
         auto ready = app::run_setup(
             {
                 .host = webview_host,
@@ -79,12 +86,10 @@ int main(int argc, char** argv)
                 .service = service,
                 .opener = std::make_shared<gtk::SystemUrlOpener>(),
                 .arguments = std::move(arguments),
-                .position_source_json = [&] { return position::position_source_json(receiver->snapshot()); },
+                .position_source_json = [&] { return position::position_source_json(gpsd->snapshot()); },
             },
             [&](std::shared_ptr<bridge::CommandBridge> commands) { webview_host.set_command_handler(std::move(commands)); });
-        if (!ready)
-            return failure(ready.error());
-        program = std::move(*ready);
+        program = TRY(std::move(ready));
         return {};
     };
 

@@ -23,13 +23,7 @@ public:
     Result<std::string> status_json() override { return launcher_->status_json(); }
     Result<std::string> diagnostics_json() override { return launcher_->diagnostics_json(); }
     Result<std::string> snapshot_json() override { return launcher_->snapshot_json(); }
-    Result<void> request_online() override
-    {
-        auto queued = launcher_->open_online();
-        if (!queued)
-            return failure(queued.error());
-        return {};
-    }
+    Result<std::string> open_online() override { return launcher_->open_online(); }
     void offline_page_drawn() override { (void)launcher_->dispatch(launcher::OfflinePageDrawn {}); }
 
 private:
@@ -60,15 +54,11 @@ void handle_second_start(std::span<const std::string> arguments, launcher::Launc
 
 Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shared_ptr<bridge::CommandBridge>)>& register_commands)
 {
-    auto data_directory = inputs.host.data_directory();
-    if (!data_directory)
-        return failure(data_directory.error());
-    auto library = pack::open_library(*data_directory);
-    if (!library)
-        return failure(library.error());
+    auto data_directory = TRY(inputs.host.data_directory());
+    auto library = TRY(pack::open_library(data_directory));
 
     Program program;
-    program.library = std::move(*library);
+    program.library = std::move(library);
     program.tile_lanes = std::make_shared<pack::TileLanes>();
 
     auto& host = inputs.host;
@@ -89,8 +79,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
     config.position_source_json = std::move(inputs.position_source_json);
     config.online_load_waits_for_offline_drawing = std::chrono::seconds(3);
     program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
-    if (auto started = program.launcher->start_dispatcher(); !started)
-        return failure(started.error());
+    TRY(program.launcher->start_dispatcher());
 
     program.commands = std::make_shared<bridge::CommandBridge>(
         bridge::workspace_commands({
@@ -105,14 +94,12 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
     host.set_scheme_handler(std::make_shared<bridge::LocalSchemeHandler>(inputs.runtime, program.library, program.tile_lanes));
 
     program.launcher->record(launcher::Phase::Boot);
-    if (auto shown = program.launcher->show_offline_window(); !shown)
-        return failure(shown.error());
+    TRY(program.launcher->show_offline_window());
 
     if (inputs.arguments.size() == 1)
         handle_deep_link(inputs.arguments.front(), *program.launcher, inputs.service);
 
-    if (auto queued = program.launcher->dispatch(launcher::OpenOnline { .retry = false }); !queued)
-        return failure(queued.error());
+    TRY(program.launcher->dispatch(launcher::OpenOnline { .retry = false }));
     return program;
 }
 

@@ -36,7 +36,7 @@ struct SetupInputs {
     host::WebviewHost& host;
     AsyncRuntime& runtime;
     links::ServiceOrigin service;
-    std::shared_ptr<links::ExternalOpener> opener;
+    std::shared_ptr<host::ExternalOpener> opener;
     // The process's arguments without the program path.
     std::vector<std::string> arguments;
     // The position source in use for the diagnostics (see `LauncherConfig`); may be left empty.

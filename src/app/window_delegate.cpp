@@ -3,7 +3,7 @@
 namespace skarvel::app {
 
 WindowDelegate::WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service,
-    std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit,
+    std::shared_ptr<host::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit,
     std::shared_ptr<links::DownloadLimit> downloads)
     : face_(face)
     , host_(host)
@@ -42,6 +42,11 @@ host::Decision WindowDelegate::decide_download(bool in_front)
 void WindowDelegate::download_dialog_closed()
 {
     downloads_->dialog_closed();
+}
+
+host::Decision WindowDelegate::decide_geolocation(std::string_view page_url)
+{
+    return links::is_local_url(page_url) ? host::Decision::Allow : host::Decision::Deny;
 }
 
 void WindowDelegate::close_requested()

@@ -4,6 +4,7 @@
 #include "links/download_limit.h"
 #include "links/external_open.h"
 #include "links/external_open_limit.h"
+#include "links/local_url.h"
 #include "links/navigation_policy.h"
 #include "links/service_origin.h"
 
@@ -21,13 +22,15 @@ enum class Face { Offline, Online };
 class WindowDelegate final : public host::WindowDelegate {
 public:
     WindowDelegate(Face face, host::WebviewHost& host, links::ServiceOrigin service,
-        std::shared_ptr<links::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit,
+        std::shared_ptr<host::ExternalOpener> opener, std::shared_ptr<links::ExternalOpenLimit> limit,
         std::shared_ptr<links::DownloadLimit> downloads);
 
     host::Decision decide_navigation(std::string_view url, host::Trigger trigger) override;
     host::Decision decide_new_window(std::string_view url, host::Trigger trigger) override;
     host::Decision decide_download(bool in_front) override;
     void download_dialog_closed() override;
+    // Only the program's own pages (the offline workspace) may read the boat's position.
+    host::Decision decide_geolocation(std::string_view page_url) override;
     void close_requested() override;
     void user_acted() override;
 
@@ -37,7 +40,7 @@ private:
     Face face_;
     host::WebviewHost& host_;
     links::ServiceOrigin service_;
-    std::shared_ptr<links::ExternalOpener> opener_;
+    std::shared_ptr<host::ExternalOpener> opener_;
     std::shared_ptr<links::ExternalOpenLimit> limit_;
     std::shared_ptr<links::DownloadLimit> downloads_;
 };

@@ -1,5 +1,6 @@
 #include "bridge/command_bridge.h"
 
+#include "bridge/command_message.h"
 #include "core/entry_guard.h"
 
 #include <string>
@@ -48,18 +49,27 @@ std::vector<std::string_view> CommandBridge::granted_permissions() const
 
 void CommandBridge::handle(host::CommandCall call, std::shared_ptr<host::CommandReply> reply)
 {
+    if (!call.message) {
+        reply->fail("invalid command message");
+        return;
+    }
+    auto message = decode_command_message(*call.message);
+    if (!message) {
+        reply->fail(message.error());
+        return;
+    }
     if (call.window_label != permitted_window_label || !is_local_url_(call.page_url)) {
-        reply->fail("command " + call.command + " not allowed here");
+        reply->fail("command " + message->command + " not allowed here");
         return;
     }
-    const Command* command = find(call.command);
+    const Command* command = find(message->command);
     if (!command) {
-        reply->fail("command " + call.command + " not found");
+        reply->fail("command " + message->command + " not found");
         return;
     }
-    auto arguments = decode_arguments(command->arguments, call.arguments_json);
+    auto arguments = decode_arguments(command->arguments, message->arguments_json);
     if (!arguments) {
-        reply->fail("invalid args for command " + call.command + ": " + arguments.error());
+        reply->fail("invalid args for command " + message->command + ": " + arguments.error());
         return;
     }
     if (command->runs_on == RunsOn::MainThread) {

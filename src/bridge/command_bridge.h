@@ -12,7 +12,8 @@
 
 namespace skarvel::bridge {
 
-// The one way a page reaches native code. A call runs only when it comes from the window
+// The one way a page reaches native code. It decodes what the page posted (command_message.h); a
+// call runs only when it comes from the window
 // labelled "offline", from a page of the local origin, names a command of the table exactly and
 // carries arguments of the declared types and ranges; anything else is refused with the host's
 // own text before command code runs.

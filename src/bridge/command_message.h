@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "host/webview_host.h"
 
 #include <cstddef>
 #include <string>
@@ -8,10 +9,9 @@
 
 namespace skarvel::bridge {
 
-// The largest command message, in bytes of UTF-8 and equally in UTF-16 code units of the page's
-// string: room for `save_gpx` with a GPX document at its own 4 MiB limit even when JSON escaping
-// doubles it, and its file name.
-inline constexpr std::size_t max_command_message_bytes = 9 * 1024 * 1024;
+// The largest command message: room for `save_gpx` with a GPX document at its own 4 MiB limit even
+// when JSON escaping doubles it, and its file name. The host refuses longer ones unconverted.
+inline constexpr std::size_t max_command_message_bytes = host::max_command_message_bytes;
 // {"command": …, "args": {…}} with flat values nests two deep; a little room, and no more.
 inline constexpr std::size_t max_command_message_depth = 8;
 

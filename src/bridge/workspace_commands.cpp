@@ -3,17 +3,14 @@
 #include "backup/backup_file_name.h"
 #include "backup/check_library_backup.h"
 #include "backup/save_library_backup.h"
-#include "bridge/guarded_reply.h"
+#include "bridge/blocking_work.h"
 #include "gpx/check_gpx.h"
 #include "gpx/save_gpx_file.h"
 #include "mbtiles/change_library.h"
 #include "mbtiles/import_file.h"
 #include "mbtiles/list_library.h"
 #include "mbtiles/pack_json.h"
-#include "mbtiles/tile_lanes.h"
 #include "packtool/library_conversion.h"
-
-#include <exception>
 
 namespace skarvel::bridge {
 
@@ -25,27 +22,6 @@ constexpr std::string_view change_interrupted = "Kartbiblioteket kunne ikke endr
 constexpr std::string_view import_not_local = "Filen ligger ikke på en lokal disk. Kopier den til maskinen og prøv igjen.";
 constexpr std::string_view export_not_local = "GPX-filen kan bare lagres i en mappe på denne maskinen.";
 constexpr std::string_view backup_not_local = "Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.";
-
-void answer(host::CommandReply& reply, const Result<std::string>& result)
-{
-    if (result)
-        reply.succeed(*result);
-    else
-        reply.fail(result.error());
-}
-
-// Runs `work` on a blocking worker and answers with its result. An exception escaping `work`
-// counts as the worker ending abnormally: the reply's fallback answers.
-template<typename Work>
-void on_blocking_worker(AsyncRuntime& runtime, std::shared_ptr<GuardedReply> reply, Work work)
-{
-    runtime.spawn_blocking([reply = std::move(reply), work = std::move(work)]() mutable {
-        try {
-            answer(*reply, work());
-        } catch (const std::exception&) {
-        }
-    });
-}
 
 Command main_thread_read(std::string_view name, std::string_view permission,
     std::shared_ptr<LauncherCommands> launcher, Result<std::string> (LauncherCommands::*read)())
@@ -80,10 +56,7 @@ void import_pack(WorkspaceServices services, CommandReplyPtr reply)
                     return;
                 }
                 on_blocking_worker(services.runtime, guarded, [library = services.library, chosen = choice.path]() -> Result<std::string> {
-                    auto imported = pack::import_file(*library, chosen, packtool::library_converter());
-                    if (!imported)
-                        return failure(imported.error());
-                    return pack::imported_pack_json(*imported);
+                    return pack::imported_pack_json(TRY(pack::import_file(*library, chosen, packtool::library_converter())));
                 });
             });
     });
@@ -117,9 +90,7 @@ void save_gpx(WorkspaceServices services, const Arguments& arguments, CommandRep
                     return;
                 }
                 on_blocking_worker(services.runtime, guarded, [content, target = choice.path]() -> Result<std::string> {
-                    auto saved = gpx::save_gpx_file(target, *content);
-                    if (!saved)
-                        return failure(saved.error());
+                    TRY(gpx::save_gpx_file(target, *content));
                     return std::string("true");
                 });
             });
@@ -152,9 +123,7 @@ void save_backup(WorkspaceServices services, const Arguments& arguments, Command
                     return;
                 }
                 on_blocking_worker(services.runtime, guarded, [content, target = choice.path]() -> Result<std::string> {
-                    auto saved = backup::save_library_backup(target, *content);
-                    if (!saved)
-                        return failure(saved.error());
+                    TRY(backup::save_library_backup(target, *content));
                     return std::string("true");
                 });
             });
@@ -175,13 +144,7 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .permission = "allow-open-online",
         .arguments = {},
         .runs_on = RunsOn::AsyncRuntime,
-        .run = [launcher](const Arguments&, CommandReplyPtr reply) {
-            auto queued = launcher->request_online();
-            if (queued)
-                reply->succeed("null");
-            else
-                reply->fail(queued.error());
-        },
+        .run = [launcher](const Arguments&, CommandReplyPtr reply) { answer(*reply, launcher->open_online()); },
     });
     commands.push_back({
         .name = "offline_page_drawn",
@@ -228,8 +191,7 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
             auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(change_interrupted));
             on_blocking_worker(services.runtime, guarded,
                 [library = services.library, id = arguments["packId"].get<std::string>()]() -> Result<std::string> {
-                    if (auto removed = pack::remove_pack(*library, id); !removed)
-                        return failure(removed.error());
+                    TRY(pack::remove_pack(*library, id));
                     return std::string("true");
                 });
         },
@@ -244,10 +206,7 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
             on_blocking_worker(services.runtime, guarded,
                 [library = services.library, id = arguments["packId"].get<std::string>(),
                     name = arguments["name"].get<std::string>()]() -> Result<std::string> {
-                    auto renamed = pack::rename_pack(*library, id, name);
-                    if (!renamed)
-                        return failure(renamed.error());
-                    return pack::pack_to_json(*renamed);
+                    return pack::pack_to_json(TRY(pack::rename_pack(*library, id, name)));
                 });
         },
     });
@@ -268,7 +227,7 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
                 .x = arguments["x"].get<std::uint32_t>(),
                 .y = arguments["y"].get<std::uint32_t>(),
             };
-            pack::read_tile(services.runtime, services.library, *services.lanes, std::move(address),
+            read_tile_on_lane(services.runtime, services.library, *services.lanes, std::move(address),
                 [reply](Result<std::string> result) { answer(*reply, result); });
         },
     });

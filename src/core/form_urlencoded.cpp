@@ -1,7 +1,7 @@
 #include "core/form_urlencoded.h"
 
 #include "core/url_percent_encoding.h"
-#include "core/url_utf8.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #include "core/url_host.h"
 
+#include "core/result.h"
 #include "core/url_percent_encoding.h"
-#include "core/url_utf8.h"
+#include "core/utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -325,16 +326,14 @@ std::expected<UrlHost, UrlParseError> parse_host(std::u32string_view input, bool
         if (is_forbidden_domain_code_point(c))
             return std::unexpected(UrlParseError::invalid);
     }
-    std::expected<std::string, UrlParseError> ascii = domain_to_ascii(domain);
-    if (!ascii)
-        return std::unexpected(ascii.error());
-    if (ends_in_a_number(*ascii)) {
-        std::optional<std::uint32_t> address = parse_ipv4(*ascii);
+    std::string ascii = TRY(domain_to_ascii(domain));
+    if (ends_in_a_number(ascii)) {
+        std::optional<std::uint32_t> address = parse_ipv4(ascii);
         if (!address)
             return std::unexpected(UrlParseError::invalid);
         return UrlHost { UrlHostKind::ipv4, serialize_ipv4(*address) };
     }
-    return UrlHost { UrlHostKind::domain, std::move(*ascii) };
+    return UrlHost { UrlHostKind::domain, std::move(ascii) };
 }
 
 }

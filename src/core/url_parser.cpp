@@ -5,7 +5,7 @@
 #include "core/url.h"
 
 #include "core/url_percent_encoding.h"
-#include "core/url_utf8.h"
+#include "core/utf8.h"
 
 namespace skarvel {
 

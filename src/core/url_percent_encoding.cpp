@@ -1,6 +1,6 @@
 #include "core/url_percent_encoding.h"
 
-#include "core/url_utf8.h"
+#include "core/utf8.h"
 
 namespace skarvel::url_detail {
 

@@ -2,6 +2,8 @@
 
 #include "core/result.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,9 @@ public:
     // (or the download ended before asking).
     virtual Decision decide_download(bool in_front) = 0;
     virtual void download_dialog_closed() = 0;
+    // The page asked to read the device's position; `page_url` is the URL the webview shows (not
+    // one the page names). The host denies every other permission a page asks for.
+    virtual Decision decide_geolocation(std::string_view page_url) = 0;
     // The user asked to close the window; the window is closed after this returns.
     virtual void close_requested() = 0;
     // The user pressed a key, a mouse button or touched the window: a real action, which scripts
@@ -85,6 +91,9 @@ public:
     virtual void page_message(std::string_view source_url, std::optional<std::string_view> body) = 0;
 };
 
+// The longest message a page may post (`WindowSettings::page_messages`), in bytes of UTF-8.
+inline constexpr std::size_t max_page_message_bytes = 524288;
+
 struct WindowSettings {
     std::string label;
     std::string title;
@@ -106,15 +115,19 @@ struct WindowSettings {
     std::shared_ptr<WindowDelegate> delegate;
 };
 
-// A page's call of a command through the command channel.
+// The largest command message a host hands on, in bytes of UTF-8 and equally in UTF-16 code units
+// of the page's string; a longer one reaches the handler as no message at all, unconverted.
+inline constexpr std::size_t max_command_message_bytes = 9 * 1024 * 1024;
+
+// A page's call through the command channel, as the page posted it: the handler decodes it.
 struct CommandCall {
     // The label of the window whose webview made the call.
     std::string window_label;
     // The URL of the calling page as the host knows it (not as the page claims it).
     std::string page_url;
-    std::string command;
-    // The argument object as JSON text (already checked to be JSON by the host).
-    std::string arguments_json;
+    // The text the page posted; none when it posted something else than a string or a string
+    // longer than `max_command_message_bytes`.
+    std::optional<std::string> message;
 };
 
 // Answers exactly once with JSON text or with an error message. May be called from any thread.
@@ -131,7 +144,11 @@ public:
     virtual void handle(CommandCall call, std::shared_ptr<CommandReply> reply) = 0;
 };
 
-// A request a page made of the program's local scheme (links/local_url.h).
+// The program's own scheme, whose requests the host hands to the `SchemeHandler` (the local
+// origin's rule is links/local_url.h).
+inline constexpr std::string_view local_scheme = "skarvel-app";
+
+// A request a page made of the program's local scheme.
 struct SchemeRequest {
     std::string url;
     // The label of the window whose webview asked and the URL of its page as the host knows it
@@ -218,29 +235,69 @@ public:
     // Any thread. Runs the job on the main thread; false when the event loop is gone.
     virtual bool post_to_main(std::function<void()> job) = 0;
 
+    // Any thread. Whether the caller runs on the host's main thread (the one that created it).
+    bool on_main_thread() const;
+    // Ends the program with a message when the caller is not on the main thread: the contract of
+    // every member below, and of every "main thread" member of the program that drives the host.
+    void verify_main_thread() const;
+
+    // Each member below checks the thread and, where it names a window, that the window exists
+    // (failing with "no window labelled <label>") before the engine's `…_impl` runs.
+
     // Requests of the local scheme go here. Set before the first window exists; until then
     // every request is answered 404.
-    virtual void set_scheme_handler(std::shared_ptr<SchemeHandler> handler) = 0;
+    void set_scheme_handler(std::shared_ptr<SchemeHandler> handler);
 
-    virtual Result<void> create_window(WindowSettings settings) = 0;
-    virtual bool window_exists(std::string_view label) const = 0;
+    Result<void> create_window(WindowSettings settings);
+    bool window_exists(std::string_view label) const;
     // Removes the window without a close request. The window may still be found right after.
-    virtual void destroy_window(std::string_view label) = 0;
-    virtual Result<void> show(std::string_view label) = 0;
-    virtual Result<void> hide(std::string_view label) = 0;
-    virtual Result<void> focus(std::string_view label) = 0;
-    virtual Result<bool> is_visible(std::string_view label) const = 0;
-    virtual Result<void> set_webview_visible(std::string_view label, bool visible) = 0;
-    virtual Result<std::string> current_url(std::string_view label) const = 0;
-    virtual Result<void> navigate(std::string_view label, std::string_view url) = 0;
-    virtual Result<void> evaluate_script(std::string_view label, std::string_view script) = 0;
-    virtual Result<void> set_page_handlers(std::string_view label, std::shared_ptr<PageEventHandler> handlers) = 0;
+    void destroy_window(std::string_view label);
+    Result<void> show(std::string_view label);
+    Result<void> hide(std::string_view label);
+    Result<void> focus(std::string_view label);
+    Result<bool> is_visible(std::string_view label) const;
+    Result<void> set_webview_visible(std::string_view label, bool visible);
+    Result<std::string> current_url(std::string_view label) const;
+    Result<void> navigate(std::string_view label, std::string_view url);
+    Result<void> evaluate_script(std::string_view label, std::string_view script);
+    Result<void> set_page_handlers(std::string_view label, std::shared_ptr<PageEventHandler> handlers);
 
-    virtual void choose_file_to_open(FileDialogOptions options, FileChosen done) = 0;
-    virtual void choose_file_to_save(FileDialogOptions options, FileChosen done) = 0;
+    void choose_file_to_open(FileDialogOptions options, FileChosen done);
+    void choose_file_to_save(FileDialogOptions options, FileChosen done);
 
-    virtual Result<std::filesystem::path> data_directory() const = 0;
-    virtual void exit(int code) = 0;
+    Result<std::filesystem::path> data_directory() const;
+    void exit(int code);
+
+protected:
+    // The thread that creates the host is its main thread.
+    WebviewHost();
+    // For a host whose main loop runs on another thread than the one that created it.
+    void set_main_thread(std::thread::id thread) { main_thread_ = thread; }
+
+    // The engine's side of the members above, called on the main thread only. Those that name a
+    // window are called only while `has_window_impl` finds it.
+    virtual void set_scheme_handler_impl(std::shared_ptr<SchemeHandler> handler) = 0;
+    virtual bool has_window_impl(std::string_view label) const = 0;
+    virtual Result<void> create_window_impl(WindowSettings settings) = 0;
+    virtual void destroy_window_impl(std::string_view label) = 0;
+    virtual Result<void> show_impl(std::string_view label) = 0;
+    virtual Result<void> hide_impl(std::string_view label) = 0;
+    virtual Result<void> focus_impl(std::string_view label) = 0;
+    virtual Result<bool> is_visible_impl(std::string_view label) const = 0;
+    virtual Result<void> set_webview_visible_impl(std::string_view label, bool visible) = 0;
+    virtual Result<std::string> current_url_impl(std::string_view label) const = 0;
+    virtual Result<void> navigate_impl(std::string_view label, std::string_view url) = 0;
+    virtual Result<void> evaluate_script_impl(std::string_view label, std::string_view script) = 0;
+    virtual Result<void> set_page_handlers_impl(std::string_view label, std::shared_ptr<PageEventHandler> handlers) = 0;
+    virtual void choose_file_to_open_impl(FileDialogOptions options, FileChosen done) = 0;
+    virtual void choose_file_to_save_impl(FileDialogOptions options, FileChosen done) = 0;
+    virtual Result<std::filesystem::path> data_directory_impl() const = 0;
+    virtual void exit_impl(int code) = 0;
+
+private:
+    Result<void> require_window(std::string_view label) const;
+
+    std::atomic<std::thread::id> main_thread_;
 };
 
 }

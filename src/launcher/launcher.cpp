@@ -4,9 +4,7 @@
 #include "core/entry_guard.h"
 #include "links/callback_hash.h"
 #include "launcher/connectivity_probe.h"
-#include "launcher/startup_diagnostics.h"
 #include "launcher/window_settings.h"
-#include "page_bridge/offline_snapshot_json.h"
 
 #include <chrono>
 
@@ -75,9 +73,7 @@ Result<void> Launcher::start_dispatcher()
         if (auto launcher = weak.lock())
             launcher->run_request(std::move(request));
     });
-    if (!started)
-        return failure(started.error());
-    dispatcher_ = std::move(*started);
+    dispatcher_ = TRY(std::move(started));
     return {};
 }
 
@@ -94,52 +90,19 @@ void Launcher::record(Phase phase, std::optional<Outcome> outcome, std::optional
 
 Result<void> Launcher::show_offline_window()
 {
+    host_.verify_main_thread();
     return windows_.show_offline_window();
-}
-
-Result<std::string> Launcher::status_json() const
-{
-    auto state = state_->lock();
-    if (!state)
-        return failure(std::string(status_unreadable_message));
-    auto mode = (*state)->mode;
-    auto reason = (*state)->reason;
-    state.reset();
-    return launcher_status_json(mode, reason);
-}
-
-Result<std::string> Launcher::diagnostics_json() const
-{
-    auto state = state_->lock();
-    if (!state)
-        return failure(std::string(diagnostics_unreadable_message));
-    auto events = (*state)->events.to_vector();
-    auto mode = (*state)->mode;
-    auto reason = (*state)->reason;
-    state.reset();
-    std::string position_source = config_.position_source_json ? config_.position_source_json() : std::string();
-    return startup_diagnostics_json(build_config::version, platform_name(), mode, reason, events, position_source);
-}
-
-Result<std::string> Launcher::snapshot_json() const
-{
-    auto state = state_->lock();
-    if (!state)
-        return failure(std::string(snapshot_unreadable_message));
-    auto snapshot = (*state)->snapshot;
-    state.reset();
-    return page_bridge::offline_snapshot_json(snapshot);
 }
 
 Result<std::string> Launcher::open_online() const
 {
-    if (auto queued = dispatch(OpenOnline{false}); !queued)
-        return failure(queued.error());
+    TRY(dispatch(OpenOnline{false}));
     return std::string("null");
 }
 
 bool Launcher::remember_callback(Url callback_url)
 {
+    host_.verify_main_thread();
     auto hash = links::callback_hash(callback_url.href());
     auto state = state_->lock();
     if (!state || !(*state)->recent_callbacks.remember_if_new(hash))
@@ -151,6 +114,7 @@ bool Launcher::remember_callback(Url callback_url)
 
 void Launcher::run_request(LauncherRequest request)
 {
+    host_.verify_main_thread();
     // No exception leaves a handler: one that throws while holding the state's lock has
     // poisoned it, and every later request, command and event sees that.
     run_guarded([&] { std::visit([this](const auto& concrete) { on(concrete); }, request); });

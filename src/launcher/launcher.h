@@ -83,7 +83,8 @@ public:
     // vises." / "Kartet uten nett kunne ikke åpnes.".
     Result<void> show_offline_window();
 
-    // The command `launcher_status` (main thread, never blocks for long): {"mode":…,"reason":…}.
+    // The command `launcher_status` (any thread; the command runs it on the main thread, as it
+    // only copies state and never blocks for long): {"mode":…,"reason":…}.
     // Error: "Kartstatus kunne ikke leses.".
     Result<std::string> status_json() const;
     // The command `startup_diagnostics`. Error: "Feilsøkingsinfo kunne ikke leses.".

@@ -2,7 +2,7 @@
 
 #include "core/form_urlencoded.h"
 #include "core/unicode_text.h"
-#include "core/url_utf8.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,5 @@
 #include "links/external_open.h"
 
-#include "core/entry_guard.h"
-
-#include <system_error>
-#include <thread>
-
 namespace skarvel::links {
 
 bool is_eligible_for_external_open(const Url& url)
@@ -13,21 +8,11 @@ bool is_eligible_for_external_open(const Url& url)
         && url.password().empty() && url.href().size() <= max_external_url_bytes;
 }
 
-void open_externally(std::string_view url_text, ExternalOpener& opener)
+void open_externally(std::string_view url_text, host::ExternalOpener& opener)
 {
     std::expected<Url, UrlParseError> url = Url::parse(url_text);
     if (url && is_eligible_for_external_open(*url))
         opener.open(url->href());
-}
-
-bool launch_on_thread(std::function<void()> job)
-{
-    try {
-        std::thread([job = std::move(job)]() mutable { run_guarded(job); }).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/url.h"
+#include "host/webview_host.h"
 
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace skarvel::links {
 // workspace: the custom scheme with host "localhost". Only the custom scheme counts. A plain-http
 // local name (such as "http://skarvel.localhost") is served by nothing on this host and resolves
 // to loopback, so any local process listening on port 80 would answer it.
-inline constexpr std::string_view local_scheme = "skarvel-app";
+inline constexpr std::string_view local_scheme = host::local_scheme;
 inline constexpr std::string_view local_host = "localhost";
 // The offline workspace's page on the local origin.
 inline constexpr std::string_view workspace_page_url = "skarvel-app://localhost/index.html";

@@ -44,15 +44,4 @@ NavigationDecision decide_new_window(std::string_view target)
     return deny(Url::parse(target));
 }
 
-bool may_be_frame_navigation(std::string_view target)
-{
-    if (target == "about:srcdoc")
-        return true;
-    std::expected<Url, UrlParseError> url = Url::parse(target);
-    if (!url)
-        return false;
-    std::string_view scheme = url->scheme();
-    return scheme == "http" || scheme == "https" || scheme == "data" || scheme == "blob";
-}
-
 }

@@ -29,10 +29,4 @@ NavigationDecision decide_online_navigation(std::string_view target, const Servi
 // No page of either window ever opens a new window.
 NavigationDecision decide_new_window(std::string_view target);
 
-// Whether a navigation to `target` may be a frame's own rather than its page's: web, data and
-// blob URLs and "about:srcdoc", which frames of a web page show. Other about: pages, mail, file,
-// the program's own and custom schemes are never a frame's, so the window's policy decides them
-// before they start. (The engine asks about a frame's navigations as it asks about the page's.)
-bool may_be_frame_navigation(std::string_view target);
-
 }

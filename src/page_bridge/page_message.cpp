@@ -1,6 +1,6 @@
 #include "page_bridge/page_message.h"
 
-#include "page_bridge/utf8.h"
+#include "core/unicode_text.h"
 
 namespace skarvel::page_bridge {
 
@@ -8,7 +8,7 @@ namespace {
 
 bool is_acceptable_source(std::string_view source_url, const links::ServiceOrigin& origin)
 {
-    bool clean = for_each_scalar(source_url, [](char32_t scalar) { return !is_control(scalar); });
+    bool clean = for_each_scalar(source_url, [](char32_t scalar) { return !is_control_character(scalar); });
     if (!clean)
         return false;
     return links::is_service_url(source_url, origin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/webview_host.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,7 +52,7 @@ struct Envelope {
     friend bool operator==(const Envelope&, const Envelope&) = default;
 };
 
-inline constexpr std::size_t max_message_bytes = 524288;
+inline constexpr std::size_t max_message_bytes = host::max_page_message_bytes;
 inline constexpr std::size_t max_route_id_characters = 200;
 inline constexpr std::size_t max_route_name_characters = 80;
 inline constexpr std::size_t min_route_points = 2;

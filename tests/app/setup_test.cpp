@@ -17,7 +17,7 @@
 namespace skarvel::app {
 namespace {
 
-class NoOpener final : public links::ExternalOpener {
+class NoOpener final : public host::ExternalOpener {
 public:
     void open(std::string) override { }
 };

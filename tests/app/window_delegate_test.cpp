@@ -12,7 +12,7 @@
 namespace skarvel::app {
 namespace {
 
-class RecordingOpener final : public links::ExternalOpener {
+class RecordingOpener final : public host::ExternalOpener {
 public:
     void open(std::string url) override { opened.push_back(std::move(url)); }
     std::vector<std::string> opened;
@@ -53,6 +53,28 @@ TEST(WindowDelegateTest, EachWindowShowsItsOwnOriginAndHandsPlainWebLinksToTheBr
         delegate.user_acted();
         EXPECT_EQ(delegate.decide_navigation(url, host::Trigger::User), decision);
         EXPECT_EQ(opener->opened, opened ? std::vector<std::string> { opened } : std::vector<std::string> {});
+    }
+}
+
+TEST(WindowDelegateTest, OnlyTheProgramsOwnPagesMayReadThePosition)
+{
+    struct Case {
+        Face face;
+        const char* url;
+        host::Decision decision;
+    };
+    for (auto [face, url, decision] : {
+             Case { Face::Offline, "skarvel-app://localhost/index.html", host::Decision::Allow },
+             Case { Face::Offline, "https://kart.example.no/", host::Decision::Deny },
+             Case { Face::Online, "https://kart.example.no/kart", host::Decision::Deny },
+             Case { Face::Online, "about:blank", host::Decision::Deny },
+             Case { Face::Online, "skarvel-app://localhost.example.org/index.html", host::Decision::Deny },
+         }) {
+        SCOPED_TRACE(url);
+        launcher::testing::FakeWebviewHost host;
+        OpenBudget budget;
+        WindowDelegate delegate(face, host, service, std::make_shared<RecordingOpener>(), budget.limit, budget.downloads);
+        EXPECT_EQ(delegate.decide_geolocation(url), decision);
     }
 }
 

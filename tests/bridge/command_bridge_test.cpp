@@ -49,8 +49,14 @@ protected:
     std::string call(std::string window, std::string url, std::string command, std::string arguments)
     {
         auto reply = std::make_shared<RecordingReply>();
-        bridge_.handle({ std::move(window), std::move(url), std::move(command), std::move(arguments) }, reply);
+        bridge_.handle({ std::move(window), std::move(url), message(command, arguments) }, reply);
         return reply->wait();
+    }
+
+    // What the page's channel function posts for `command` with the argument object `arguments`.
+    static std::string message(std::string_view command, std::string_view arguments)
+    {
+        return R"({"command":")" + std::string(command) + R"(","args":)" + std::string(arguments) + "}";
     }
 
     std::vector<std::string> ran()
@@ -133,7 +139,7 @@ TEST_F(CommandBridgeTest, ArgumentTypesAndRangesAreCheckedBeforeTheCommandRuns)
 TEST_F(CommandBridgeTest, MainThreadCommandsAnswerInsideTheCallAndOthersRunOnTheRuntime)
 {
     auto reply = std::make_shared<RecordingReply>();
-    bridge_.handle({ "offline", page, "launcher_status", "{}" }, reply);
+    bridge_.handle({ "offline", page, message("launcher_status", "{}") }, reply);
     EXPECT_TRUE(reply->answered());
     EXPECT_EQ(last_thread_, std::this_thread::get_id());
 

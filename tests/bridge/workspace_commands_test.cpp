@@ -23,7 +23,7 @@ public:
     Result<std::string> status_json() override { return std::string(R"({"mode":"loading","reason":null})"); }
     Result<std::string> diagnostics_json() override { return failure("Feilsøkingsinfo kunne ikke leses."); }
     Result<std::string> snapshot_json() override { return std::string("null"); }
-    Result<void> request_online() override { return failure("Vent litt og prøv igjen."); }
+    Result<std::string> open_online() override { return failure("Vent litt og prøv igjen."); }
     void offline_page_drawn() override { ++drawn_reports; }
     std::atomic<int> drawn_reports = 0;
 };
@@ -51,7 +51,8 @@ protected:
     std::string call(std::string command, nlohmann::json arguments = nlohmann::json::object())
     {
         auto answer = std::make_shared<testing::RecordingReply>();
-        bridge_->handle({ "offline", "skarvel-app://localhost/index.html", std::move(command), arguments.dump() }, answer);
+        const nlohmann::json message { { "command", std::move(command) }, { "args", std::move(arguments) } };
+        bridge_->handle({ "offline", "skarvel-app://localhost/index.html", message.dump() }, answer);
         while (!answer->answered()) {
             if (host_.waiting_jobs() > 0)
                 host_.run_one_job();

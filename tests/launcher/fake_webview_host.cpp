@@ -24,6 +24,8 @@ bool FakeWebviewHost::run_one_job()
         job = std::move(jobs_.front());
         jobs_.pop_front();
     }
+    // Whichever thread runs the posted jobs is the scripted main thread.
+    set_main_thread(std::this_thread::get_id());
     job();
     return true;
 }
@@ -53,7 +55,7 @@ void FakeWebviewHost::log(std::string_view operation, std::string_view label, st
     operations.push_back(std::move(entry));
 }
 
-Result<void> FakeWebviewHost::create_window(host::WindowSettings settings)
+Result<void> FakeWebviewHost::create_window_impl(host::WindowSettings settings)
 {
     log("create", settings.label);
     if (fails("create", settings.label) || windows_.contains(settings.label))
@@ -67,12 +69,12 @@ Result<void> FakeWebviewHost::create_window(host::WindowSettings settings)
     return {};
 }
 
-bool FakeWebviewHost::window_exists(std::string_view label) const
+bool FakeWebviewHost::has_window_impl(std::string_view label) const
 {
-    return windows_.find(label) != windows_.end();
+    return windows_.contains(label);
 }
 
-void FakeWebviewHost::destroy_window(std::string_view label)
+void FakeWebviewHost::destroy_window_impl(std::string_view label)
 {
     log("destroy", label);
     auto found = windows_.find(label);
@@ -89,7 +91,7 @@ void FakeWebviewHost::finish_destroying()
     std::erase_if(windows_, [](const auto& entry) { return entry.second.dying; });
 }
 
-Result<void> FakeWebviewHost::show(std::string_view label)
+Result<void> FakeWebviewHost::show_impl(std::string_view label)
 {
     log("show", label);
     auto* shown = window(label);
@@ -99,7 +101,7 @@ Result<void> FakeWebviewHost::show(std::string_view label)
     return {};
 }
 
-Result<void> FakeWebviewHost::hide(std::string_view label)
+Result<void> FakeWebviewHost::hide_impl(std::string_view label)
 {
     log("hide", label);
     auto* hidden = window(label);
@@ -109,7 +111,7 @@ Result<void> FakeWebviewHost::hide(std::string_view label)
     return {};
 }
 
-Result<void> FakeWebviewHost::focus(std::string_view label)
+Result<void> FakeWebviewHost::focus_impl(std::string_view label)
 {
     log("focus", label);
     if (window(label) == nullptr || fails("focus", label))
@@ -117,7 +119,7 @@ Result<void> FakeWebviewHost::focus(std::string_view label)
     return {};
 }
 
-Result<bool> FakeWebviewHost::is_visible(std::string_view label) const
+Result<bool> FakeWebviewHost::is_visible_impl(std::string_view label) const
 {
     const auto* found = window(label);
     if (found == nullptr || fails("is_visible", label))
@@ -125,7 +127,7 @@ Result<bool> FakeWebviewHost::is_visible(std::string_view label) const
     return found->visible;
 }
 
-Result<void> FakeWebviewHost::set_webview_visible(std::string_view label, bool visible)
+Result<void> FakeWebviewHost::set_webview_visible_impl(std::string_view label, bool visible)
 {
     log(visible ? "webview_visible" : "webview_invisible", label);
     auto* found = window(label);
@@ -135,7 +137,7 @@ Result<void> FakeWebviewHost::set_webview_visible(std::string_view label, bool v
     return {};
 }
 
-Result<std::string> FakeWebviewHost::current_url(std::string_view label) const
+Result<std::string> FakeWebviewHost::current_url_impl(std::string_view label) const
 {
     const auto* found = window(label);
     if (found == nullptr || fails("current_url", label))
@@ -143,7 +145,7 @@ Result<std::string> FakeWebviewHost::current_url(std::string_view label) const
     return found->url;
 }
 
-Result<void> FakeWebviewHost::navigate(std::string_view label, std::string_view url)
+Result<void> FakeWebviewHost::navigate_impl(std::string_view label, std::string_view url)
 {
     log("navigate", label, url);
     auto* found = window(label);
@@ -153,7 +155,7 @@ Result<void> FakeWebviewHost::navigate(std::string_view label, std::string_view 
     return {};
 }
 
-Result<void> FakeWebviewHost::evaluate_script(std::string_view label, std::string_view script)
+Result<void> FakeWebviewHost::evaluate_script_impl(std::string_view label, std::string_view script)
 {
     log("evaluate", label);
     if (window(label) == nullptr)
@@ -162,7 +164,7 @@ Result<void> FakeWebviewHost::evaluate_script(std::string_view label, std::strin
     return {};
 }
 
-Result<void> FakeWebviewHost::set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers)
+Result<void> FakeWebviewHost::set_page_handlers_impl(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers)
 {
     log("set_page_handlers", label);
     auto* found = window(label);
@@ -179,26 +181,26 @@ host::FileChoice FakeWebviewHost::dialog_choice() const
     return chosen_file ? host::FileChoice::chosen(*chosen_file) : host::FileChoice::cancelled();
 }
 
-void FakeWebviewHost::choose_file_to_open(host::FileDialogOptions options, host::FileChosen done)
+void FakeWebviewHost::choose_file_to_open_impl(host::FileDialogOptions options, host::FileChosen done)
 {
     dialogs_shown.push_back(std::move(options));
     done(dialog_choice());
 }
 
-void FakeWebviewHost::choose_file_to_save(host::FileDialogOptions options, host::FileChosen done)
+void FakeWebviewHost::choose_file_to_save_impl(host::FileDialogOptions options, host::FileChosen done)
 {
     dialogs_shown.push_back(std::move(options));
     done(dialog_choice());
 }
 
-Result<std::filesystem::path> FakeWebviewHost::data_directory() const
+Result<std::filesystem::path> FakeWebviewHost::data_directory_impl() const
 {
     if (!data_directory_path)
         return failure("no data directory");
     return *data_directory_path;
 }
 
-void FakeWebviewHost::exit(int code)
+void FakeWebviewHost::exit_impl(int code)
 {
     log("exit", std::to_string(code));
 }

@@ -16,7 +16,8 @@
 namespace skarvel::launcher::testing {
 
 // A scripted webview host: windows are records, every operation is logged as text, failures are
-// switched on per operation, and posted jobs wait until the test runs them.
+// switched on per operation, and posted jobs wait until the test runs them. Its main thread is the
+// one that created it until a thread runs a posted job, then the last thread that did.
 class FakeWebviewHost final : public host::WebviewHost {
 public:
     struct Window {
@@ -31,24 +32,6 @@ public:
 
     // Any thread.
     bool post_to_main(std::function<void()> job) override;
-
-    void set_scheme_handler(std::shared_ptr<host::SchemeHandler> handler) override { scheme_handler = std::move(handler); }
-    Result<void> create_window(host::WindowSettings settings) override;
-    bool window_exists(std::string_view label) const override;
-    void destroy_window(std::string_view label) override;
-    Result<void> show(std::string_view label) override;
-    Result<void> hide(std::string_view label) override;
-    Result<void> focus(std::string_view label) override;
-    Result<bool> is_visible(std::string_view label) const override;
-    Result<void> set_webview_visible(std::string_view label, bool visible) override;
-    Result<std::string> current_url(std::string_view label) const override;
-    Result<void> navigate(std::string_view label, std::string_view url) override;
-    Result<void> evaluate_script(std::string_view label, std::string_view script) override;
-    Result<void> set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
-    void choose_file_to_open(host::FileDialogOptions options, host::FileChosen done) override;
-    void choose_file_to_save(host::FileDialogOptions options, host::FileChosen done) override;
-    Result<std::filesystem::path> data_directory() const override;
-    void exit(int code) override;
 
     // Runs the oldest posted job; false when none is waiting.
     bool run_one_job();
@@ -81,6 +64,25 @@ public:
     bool destroy_lingers = false;
     // What the program registered for the local scheme.
     std::shared_ptr<host::SchemeHandler> scheme_handler;
+
+protected:
+    void set_scheme_handler_impl(std::shared_ptr<host::SchemeHandler> handler) override { scheme_handler = std::move(handler); }
+    bool has_window_impl(std::string_view label) const override;
+    Result<void> create_window_impl(host::WindowSettings settings) override;
+    void destroy_window_impl(std::string_view label) override;
+    Result<void> show_impl(std::string_view label) override;
+    Result<void> hide_impl(std::string_view label) override;
+    Result<void> focus_impl(std::string_view label) override;
+    Result<bool> is_visible_impl(std::string_view label) const override;
+    Result<void> set_webview_visible_impl(std::string_view label, bool visible) override;
+    Result<std::string> current_url_impl(std::string_view label) const override;
+    Result<void> navigate_impl(std::string_view label, std::string_view url) override;
+    Result<void> evaluate_script_impl(std::string_view label, std::string_view script) override;
+    Result<void> set_page_handlers_impl(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
+    void choose_file_to_open_impl(host::FileDialogOptions options, host::FileChosen done) override;
+    void choose_file_to_save_impl(host::FileDialogOptions options, host::FileChosen done) override;
+    Result<std::filesystem::path> data_directory_impl() const override;
+    void exit_impl(int code) override;
 
 private:
     bool fails(std::string_view operation, std::string_view label) const;

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace skarvel::links {
 namespace {
 
-class RecordingOpener : public ExternalOpener {
+class RecordingOpener : public host::ExternalOpener {
 public:
     void open(std::string url) override { opened.push_back(std::move(url)); }
     std::vector<std::string> opened;
@@ -58,15 +57,6 @@ TEST(ExternalOpen, HandsOnlyEligibleUrlsToTheOpener)
              "not a url", "HTTP://WWW.YR.NO" })
         open_externally(text, opener);
     EXPECT_EQ(opener.opened, (std::vector<std::string> { "https://www.yr.no/nb", "http://www.yr.no/" }));
-}
-
-TEST(ExternalOpen, LaunchOnThreadRunsTheJobElsewhere)
-{
-    std::promise<std::thread::id> ran_on;
-    std::future<std::thread::id> result = ran_on.get_future();
-    ASSERT_TRUE(launch_on_thread([&ran_on] { ran_on.set_value(std::this_thread::get_id()); }));
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_NE(result.get(), std::this_thread::get_id());
 }
 
 }

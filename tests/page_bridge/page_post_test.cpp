@@ -1,5 +1,5 @@
 #include "page_bridge/page_message.h"
-#include "page_bridge/page_post.h"
+#include "host/page_post.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ TEST(PagePost, CarriesTheMessageOnlyBehindTheWebviewsToken)
         { "token in upper case", "0F6D6B2E-3C1A-4D7E-9B2F-5A8C1E4D7B90" + envelope, std::nullopt },
     };
     for (const auto& c : cases) {
-        auto got = message_of_page_post(c.post, token);
+        auto got = host::message_of_page_post(c.post, token);
         EXPECT_EQ(got ? std::optional<std::string>(*got) : std::nullopt, c.message) << c.name;
     }
-    EXPECT_FALSE(message_of_page_post(token + envelope, "short"));
+    EXPECT_FALSE(host::message_of_page_post(token + envelope, "short"));
 }
 
 TEST(PagePost, NestingBeyondTheEnvelopesDepthIsRefusedWithoutRecursion)

@@ -1,16 +1,14 @@
 #include "commands.h"
 #include "terminal_text.h"
 
-#include "core/async_runtime.h"
 #include "mbtiles/change_library.h"
 #include "mbtiles/import_file.h"
 #include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
+#include "mbtiles/tile_read.h"
 #include "packtool/library_conversion.h"
 #include "packtool/library_survey.h"
 
 #include <charconv>
-#include <future>
 #include <iostream>
 
 namespace skarvel::packtool {
@@ -82,13 +80,8 @@ int run_read_tile(const CommandLine& line)
     const auto directory = locate_library(line.arguments[0]);
     if (!directory)
         return answer(std::unexpected(directory.error()));
-    const auto library = std::make_shared<pack::LibraryState>(*directory);
-    skarvel::AsyncRuntime runtime(1, 1);
-    pack::TileLanes lanes;
-    std::promise<Result<std::string>> answered;
-    pack::read_tile(runtime, library, lanes, pack::TileAddress { line.arguments[1], *z, *x, *y },
-        [&answered](Result<std::string> result) { answered.set_value(std::move(result)); });
-    return answer(answered.get_future().get());
+    const pack::LibraryState library(*directory);
+    return answer(pack::read_tile_json(library, pack::TileAddress { line.arguments[1], *z, *x, *y }));
 }
 
 }

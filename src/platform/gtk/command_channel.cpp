@@ -1,6 +1,5 @@
 #include "platform/gtk/command_channel.h"
 
-#include "bridge/command_message.h"
 #include "core/entry_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview_host.h"
@@ -78,16 +77,6 @@ private:
 
 void handle_command_message(HostWindow& window, JSCValue* message, const std::shared_ptr<ScriptCommandReply>& reply)
 {
-    auto text = bounded_js_string(message, bridge::max_command_message_bytes);
-    if (!text) {
-        reply->fail("invalid command message");
-        return;
-    }
-    auto decoded = bridge::decode_command_message(*text);
-    if (!decoded) {
-        reply->fail(decoded.error());
-        return;
-    }
     auto handler = window.host->command_handler();
     if (!handler) {
         reply->fail("commands are not available");
@@ -98,8 +87,7 @@ void handle_command_message(HostWindow& window, JSCValue* message, const std::sh
         host::CommandCall {
             .window_label = window.label,
             .page_url = page_url ? page_url : "",
-            .command = std::move(decoded->command),
-            .arguments_json = std::move(decoded->arguments_json),
+            .message = bounded_js_string(message, host::max_command_message_bytes),
         },
         reply);
 }

@@ -4,6 +4,7 @@
 #include "platform/gtk/file_dialogs.h"
 #include "platform/gtk/gtk_webview_host.h"
 #include "platform/gtk/host_window.h"
+#include "platform/gtk/main_thread_job.h"
 
 #include <gtk/gtk.h>
 
@@ -106,6 +107,7 @@ void on_download_started(WebKitNetworkSession*, WebKitDownload* download, gpoint
 
 void route_downloads_through_save_dialog(WebKitNetworkSession* session, GtkWebviewHost& host)
 {
+    verify_gtk_main_thread();
     g_signal_connect(session, "download-started", G_CALLBACK(on_download_started), &host);
 }
 

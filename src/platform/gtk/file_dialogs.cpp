@@ -36,6 +36,7 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer data)
 
 void run_file_dialog(GtkWindow* parent, FileDialogKind kind, host::FileDialogOptions options, host::FileChosen done)
 {
+    verify_gtk_main_thread();
     if (auto scripted = scripted_dialog_answer()) {
         // Answered later, as a real dialog would be, never from inside the caller.
         post_main_thread_job([done = std::move(done), chosen = std::move(*scripted)]() mutable {

@@ -1,7 +1,7 @@
 #include "platform/gtk/geolocation_permission.h"
 
 #include "core/entry_guard.h"
-#include "links/local_url.h"
+#include "platform/gtk/host_window.h"
 
 #include <webkit/webkit.h>
 
@@ -9,13 +9,14 @@ namespace skarvel::gtk {
 
 namespace {
 
-gboolean on_permission_request(WebKitWebView* webview, WebKitPermissionRequest* request, gpointer)
+gboolean on_permission_request(WebKitWebView* webview, WebKitPermissionRequest* request, gpointer data)
 {
-    bool allowed = run_guarded_or(false, [&] {
+    bool allowed = WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) && run_guarded_or(false, [&] {
         const char* uri = webkit_web_view_get_uri(webview);
-        return uri && links::is_local_url(std::string_view(uri));
+        auto& window = *static_cast<HostWindow*>(data);
+        return uri && window.delegate->decide_geolocation(uri) == host::Decision::Allow;
     });
-    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) && allowed)
+    if (allowed)
         webkit_permission_request_allow(request);
     else
         webkit_permission_request_deny(request);
@@ -24,9 +25,9 @@ gboolean on_permission_request(WebKitWebView* webview, WebKitPermissionRequest* 
 
 }
 
-void answer_permission_requests(WebKitWebView* webview)
+void answer_permission_requests(HostWindow& window)
 {
-    g_signal_connect(webview, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+    g_signal_connect(window.webview, "permission-request", G_CALLBACK(on_permission_request), &window);
 }
 
 }

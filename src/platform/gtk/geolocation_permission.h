@@ -1,12 +1,11 @@
 #pragma once
 
-typedef struct _WebKitWebView WebKitWebView;
-
 namespace skarvel::gtk {
 
-// Answers the webview's permission requests: geolocation is allowed while the webview shows a
-// page of the local origin (the offline workspace) and denied everywhere else; every other kind
-// of request is denied.
-void answer_permission_requests(WebKitWebView* webview);
+struct HostWindow;
+
+// Answers the permission requests of the window's webview: geolocation as the window's delegate
+// decides for the page the webview shows, every other kind denied.
+void answer_permission_requests(HostWindow& window);
 
 }

@@ -37,7 +37,7 @@ std::vector<std::string> arguments_of(GApplicationCommandLine* command_line)
 
 void set_up_first_instance(GtkApplication* application, RunState& state, std::vector<std::string> arguments)
 {
-    load_web_process_extension(links::configured_service_origin());
+    load_web_process_extension(state.hooks.service_host, state.hooks.service_port);
     state.host = std::make_unique<GtkWebviewHost>(application);
     GtkWebviewHost& host = *state.host;
     install_application_menu(application, state.hooks.menu, state.hooks.menu_selected, [&host] { host.exit(0); });

@@ -4,6 +4,7 @@
 #include "host/webview_host.h"
 #include "platform/gtk/gtk_webview_host.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 namespace skarvel::gtk {
 
 struct ApplicationHooks {
+    // The service origin, the only one the web processes let top-level navigations go to: its
+    // host as it appears in a URL, and its port.
+    std::string service_host;
+    std::uint16_t service_port = 443;
     // The application menu, built once at start and shown on every window.
     host::ApplicationMenu menu;
     // Main thread, for every item of the menu but the quit item.

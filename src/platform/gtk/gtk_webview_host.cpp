@@ -19,18 +19,12 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <cassert>
 
 namespace skarvel::gtk {
 
 namespace {
 
 constexpr const char* window_css_class = "skarvel-window";
-
-Result<void> missing_window(std::string_view label)
-{
-    return failure("no window labelled " + std::string(label));
-}
 
 GdkRGBA to_gdk(host::Rgba colour)
 {
@@ -85,7 +79,6 @@ void use_build_tree_icon_when_not_installed()
 
 GtkWebviewHost::GtkWebviewHost(GtkApplication* application)
     : application_(static_cast<GtkApplication*>(g_object_ref(application)))
-    , main_thread_(std::this_thread::get_id())
 {
     g_application_hold(G_APPLICATION(application_));
     // The windows are dark (#0B202C); the menu bar's text must be light on them.
@@ -105,18 +98,15 @@ GtkWebviewHost::~GtkWebviewHost()
     g_object_unref(application_);
 }
 
-void GtkWebviewHost::assert_main_thread() const
-{
-    assert(std::this_thread::get_id() == main_thread_ && "webview host used off the main thread");
-}
-
 void GtkWebviewHost::set_command_handler(std::shared_ptr<host::CommandHandler> handler)
 {
+    verify_main_thread();
     command_handler_ = std::move(handler);
 }
 
 Result<void> GtkWebviewHost::trust_certificate_for_host(const std::string& pem_path, const std::string& host_name)
 {
+    verify_main_thread();
     GError* error = nullptr;
     auto certificate = GObjectPtr<GTlsCertificate>::adopt(g_tls_certificate_new_from_file(pem_path.c_str(), &error));
     if (!certificate) {
@@ -128,9 +118,8 @@ Result<void> GtkWebviewHost::trust_certificate_for_host(const std::string& pem_p
     return {};
 }
 
-void GtkWebviewHost::set_scheme_handler(std::shared_ptr<host::SchemeHandler> handler)
+void GtkWebviewHost::set_scheme_handler_impl(std::shared_ptr<host::SchemeHandler> handler)
 {
-    assert_main_thread();
     scheme_handler_ = std::move(handler);
 }
 
@@ -150,17 +139,19 @@ HostWindow* GtkWebviewHost::window_of(WebKitWebView* webview) const
     return nullptr;
 }
 
-HostWindow* GtkWebviewHost::find(std::string_view label) const
+bool GtkWebviewHost::has_window_impl(std::string_view label) const
 {
-    auto found = windows_.find(label);
-    return found == windows_.end() ? nullptr : found->second.get();
+    return windows_.contains(label);
 }
 
-Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
+HostWindow& GtkWebviewHost::find(std::string_view label) const
 {
-    assert_main_thread();
-    if (find(settings.label))
-        return failure("a window labelled " + settings.label + " exists already");
+    return *windows_.find(label)->second;
+}
+
+Result<void> GtkWebviewHost::create_window_impl(host::WindowSettings settings)
+{
+    // The webview asks the delegate about every navigation.
     if (!settings.delegate)
         return failure("a window needs a delegate");
 
@@ -186,10 +177,7 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
     }
     std::string page_token;
     if (settings.page_messages) {
-        auto token = random_uuid_v4();
-        if (!token)
-            return failure(token.error());
-        page_token = *token;
+        page_token = TRY(random_uuid_v4());
         add_document_start_script(content_manager.get(), page_message_script(page_token));
     }
     for (const auto& source : settings.document_start_scripts)
@@ -201,7 +189,7 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
         "settings", web_settings.get(),
         nullptr));
     window->content_manager = content_manager.get();
-    answer_permission_requests(window->webview);
+    answer_permission_requests(*window);
     if (local_page)
         limit_context_menu_to_editing(window->webview);
     script_page_file_choosers(window->webview);
@@ -232,16 +220,9 @@ Result<void> GtkWebviewHost::create_window(host::WindowSettings settings)
     return {};
 }
 
-bool GtkWebviewHost::window_exists(std::string_view label) const
+void GtkWebviewHost::destroy_window_impl(std::string_view label)
 {
-    return find(label) != nullptr;
-}
-
-void GtkWebviewHost::destroy_window(std::string_view label)
-{
-    assert_main_thread();
-    if (auto* window = find(label))
-        gtk_window_destroy(window->window);
+    gtk_window_destroy(find(label).window);
 }
 
 void GtkWebviewHost::forget_window(const std::string& label)
@@ -251,111 +232,82 @@ void GtkWebviewHost::forget_window(const std::string& label)
         windows_.erase(found);
 }
 
-Result<void> GtkWebviewHost::show(std::string_view label)
+Result<void> GtkWebviewHost::show_impl(std::string_view label)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    gtk_widget_set_visible(GTK_WIDGET(window->window), TRUE);
+    auto& window = find(label);
+    gtk_widget_set_visible(GTK_WIDGET(window.window), TRUE);
     return {};
 }
 
-Result<void> GtkWebviewHost::hide(std::string_view label)
+Result<void> GtkWebviewHost::hide_impl(std::string_view label)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    gtk_widget_set_visible(GTK_WIDGET(window->window), FALSE);
+    auto& window = find(label);
+    gtk_widget_set_visible(GTK_WIDGET(window.window), FALSE);
     return {};
 }
 
-Result<void> GtkWebviewHost::focus(std::string_view label)
+Result<void> GtkWebviewHost::focus_impl(std::string_view label)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    gtk_window_present(window->window);
+    auto& window = find(label);
+    gtk_window_present(window.window);
     return {};
 }
 
-Result<bool> GtkWebviewHost::is_visible(std::string_view label) const
+Result<bool> GtkWebviewHost::is_visible_impl(std::string_view label) const
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return failure("no window labelled " + std::string(label));
-    return gtk_widget_get_visible(GTK_WIDGET(window->window)) != FALSE;
+    auto& window = find(label);
+    return gtk_widget_get_visible(GTK_WIDGET(window.window)) != FALSE;
 }
 
-Result<void> GtkWebviewHost::set_webview_visible(std::string_view label, bool visible)
+Result<void> GtkWebviewHost::set_webview_visible_impl(std::string_view label, bool visible)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    gtk_widget_set_visible(GTK_WIDGET(window->webview), visible);
+    auto& window = find(label);
+    gtk_widget_set_visible(GTK_WIDGET(window.webview), visible);
     return {};
 }
 
-Result<std::string> GtkWebviewHost::current_url(std::string_view label) const
+Result<std::string> GtkWebviewHost::current_url_impl(std::string_view label) const
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return failure("no window labelled " + std::string(label));
-    const char* uri = webkit_web_view_get_uri(window->webview);
+    auto& window = find(label);
+    const char* uri = webkit_web_view_get_uri(window.webview);
     if (!uri)
         return failure("the webview has no URL yet");
     return std::string(uri);
 }
 
-Result<void> GtkWebviewHost::navigate(std::string_view label, std::string_view url)
+Result<void> GtkWebviewHost::navigate_impl(std::string_view label, std::string_view url)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    webkit_web_view_load_uri(window->webview, std::string(url).c_str());
+    auto& window = find(label);
+    webkit_web_view_load_uri(window.webview, std::string(url).c_str());
     return {};
 }
 
-Result<void> GtkWebviewHost::evaluate_script(std::string_view label, std::string_view script)
+Result<void> GtkWebviewHost::evaluate_script_impl(std::string_view label, std::string_view script)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    webkit_web_view_evaluate_javascript(window->webview, script.data(), static_cast<gssize>(script.size()),
+    auto& window = find(label);
+    webkit_web_view_evaluate_javascript(window.webview, script.data(), static_cast<gssize>(script.size()),
         nullptr, nullptr, nullptr, nullptr, nullptr);
     return {};
 }
 
-Result<void> GtkWebviewHost::set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers)
+Result<void> GtkWebviewHost::set_page_handlers_impl(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers)
 {
-    assert_main_thread();
-    auto* window = find(label);
-    if (!window)
-        return missing_window(label);
-    window->page_handlers = std::move(handlers);
+    auto& window = find(label);
+    window.page_handlers = std::move(handlers);
     return {};
 }
 
-void GtkWebviewHost::choose_file_to_open(host::FileDialogOptions options, host::FileChosen done)
+void GtkWebviewHost::choose_file_to_open_impl(host::FileDialogOptions options, host::FileChosen done)
 {
-    assert_main_thread();
     run_file_dialog(gtk_application_get_active_window(application_), FileDialogKind::Open, std::move(options), std::move(done));
 }
 
-void GtkWebviewHost::choose_file_to_save(host::FileDialogOptions options, host::FileChosen done)
+void GtkWebviewHost::choose_file_to_save_impl(host::FileDialogOptions options, host::FileChosen done)
 {
-    assert_main_thread();
     run_file_dialog(gtk_application_get_active_window(application_), FileDialogKind::Save, std::move(options), std::move(done));
 }
 
-Result<std::filesystem::path> GtkWebviewHost::data_directory() const
+Result<std::filesystem::path> GtkWebviewHost::data_directory_impl() const
 {
     const char* user_data = g_get_user_data_dir();
     if (!user_data || !*user_data)
@@ -363,7 +315,7 @@ Result<std::filesystem::path> GtkWebviewHost::data_directory() const
     return std::filesystem::path(user_data) / std::string(build_config::application_id);
 }
 
-void GtkWebviewHost::exit(int code)
+void GtkWebviewHost::exit_impl(int code)
 {
     exit_code_ = code;
     g_application_quit(G_APPLICATION(application_));

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 typedef struct _GtkApplication GtkApplication;
 typedef struct _WebKitWebView WebKitWebView;
@@ -39,23 +38,6 @@ public:
     int exit_code() const { return exit_code_; }
 
     bool post_to_main(std::function<void()> job) override;
-    void set_scheme_handler(std::shared_ptr<host::SchemeHandler> handler) override;
-    Result<void> create_window(host::WindowSettings settings) override;
-    bool window_exists(std::string_view label) const override;
-    void destroy_window(std::string_view label) override;
-    Result<void> show(std::string_view label) override;
-    Result<void> hide(std::string_view label) override;
-    Result<void> focus(std::string_view label) override;
-    Result<bool> is_visible(std::string_view label) const override;
-    Result<void> set_webview_visible(std::string_view label, bool visible) override;
-    Result<std::string> current_url(std::string_view label) const override;
-    Result<void> navigate(std::string_view label, std::string_view url) override;
-    Result<void> evaluate_script(std::string_view label, std::string_view script) override;
-    Result<void> set_page_handlers(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
-    void choose_file_to_open(host::FileDialogOptions options, host::FileChosen done) override;
-    void choose_file_to_save(host::FileDialogOptions options, host::FileChosen done) override;
-    Result<std::filesystem::path> data_directory() const override;
-    void exit(int code) override;
 
     // The window holding `webview`, if it is one of the host's.
     HostWindow* window_of(WebKitWebView* webview) const;
@@ -66,12 +48,30 @@ public:
     std::shared_ptr<host::CommandHandler> command_handler() const { return command_handler_; }
     std::shared_ptr<host::SchemeHandler> scheme_handler() const { return scheme_handler_; }
 
+protected:
+    void set_scheme_handler_impl(std::shared_ptr<host::SchemeHandler> handler) override;
+    bool has_window_impl(std::string_view label) const override;
+    Result<void> create_window_impl(host::WindowSettings settings) override;
+    void destroy_window_impl(std::string_view label) override;
+    Result<void> show_impl(std::string_view label) override;
+    Result<void> hide_impl(std::string_view label) override;
+    Result<void> focus_impl(std::string_view label) override;
+    Result<bool> is_visible_impl(std::string_view label) const override;
+    Result<void> set_webview_visible_impl(std::string_view label, bool visible) override;
+    Result<std::string> current_url_impl(std::string_view label) const override;
+    Result<void> navigate_impl(std::string_view label, std::string_view url) override;
+    Result<void> evaluate_script_impl(std::string_view label, std::string_view script) override;
+    Result<void> set_page_handlers_impl(std::string_view label, std::shared_ptr<host::PageEventHandler> handlers) override;
+    void choose_file_to_open_impl(host::FileDialogOptions options, host::FileChosen done) override;
+    void choose_file_to_save_impl(host::FileDialogOptions options, host::FileChosen done) override;
+    Result<std::filesystem::path> data_directory_impl() const override;
+    void exit_impl(int code) override;
+
 private:
-    HostWindow* find(std::string_view label) const;
-    void assert_main_thread() const;
+    // The window labelled `label`, which the interface's checks found before any `…_impl` runs.
+    HostWindow& find(std::string_view label) const;
 
     GtkApplication* application_;
-    std::thread::id main_thread_;
     std::map<std::string, std::unique_ptr<HostWindow>, std::less<>> windows_;
     std::shared_ptr<host::CommandHandler> command_handler_;
     std::shared_ptr<host::SchemeHandler> scheme_handler_;

@@ -1,7 +1,7 @@
 #include "platform/gtk/host_window.h"
 
 #include "core/entry_guard.h"
-#include "links/navigation_policy.h"
+#include "host/frame_navigation.h"
 #include "platform/gtk/gtk_webview_host.h"
 #include "platform/gtk/web_error_status.h"
 #include "platform/gtk/web_process_extension.h"
@@ -31,7 +31,7 @@ void decide_navigation_action(HostWindow& window, WebKitPolicyDecision* decision
     // guard) or when their document answers (data and blob URLs, by the response decision). The
     // local page embeds no frames (its content-security policy forbids them), so every navigation
     // in its window is the page's own and decided now.
-    if (window.frames == Frames::Allowed && links::may_be_frame_navigation(target)) {
+    if (window.frames == Frames::Allowed && host::may_be_frame_navigation(target)) {
         if (window.frame_navigation_triggers.size() >= max_frame_navigations_remembered)
             window.frame_navigation_triggers.clear();
         window.frame_navigation_triggers[std::string(target)] = trigger;

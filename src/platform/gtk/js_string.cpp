@@ -1,6 +1,7 @@
 #include "platform/gtk/js_string.h"
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/main_thread_job.h"
 
 namespace skarvel::gtk {
 
@@ -28,6 +29,7 @@ std::optional<double> js_string_length(JSCValue* value)
 
 std::optional<std::string> bounded_js_string(JSCValue* value, std::size_t max_units)
 {
+    verify_gtk_main_thread();
     if (!value || !jsc_value_is_string(value))
         return std::nullopt;
     auto units = js_string_length(value);

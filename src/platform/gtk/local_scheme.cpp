@@ -1,7 +1,6 @@
 #include "platform/gtk/local_scheme.h"
 
 #include "core/entry_guard.h"
-#include "links/local_url.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview_host.h"
 #include "platform/gtk/host_window.h"
@@ -106,7 +105,7 @@ void on_local_request(WebKitURISchemeRequest* request, gpointer data)
 void register_local_scheme(GtkWebviewHost& host)
 {
     WebKitWebContext* context = webkit_web_context_get_default();
-    std::string scheme(links::local_scheme);
+    std::string scheme(host::local_scheme);
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_local_request, &host, nullptr);
     auto* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());

@@ -1,6 +1,7 @@
 #include "platform/gtk/main_thread_job.h"
 
 #include "core/entry_guard.h"
+#include "core/verify.h"
 
 #include <glib.h>
 
@@ -20,6 +21,12 @@ void post_main_thread_job(std::function<void()> job)
         },
         boxed.release(),
         [](gpointer data) { std::unique_ptr<Job> owned(static_cast<Job*>(data)); });
+}
+
+void verify_gtk_main_thread(std::source_location where)
+{
+    if (!g_main_context_is_owner(g_main_context_default()))
+        contract_broken("GTK or WebKit used off the main thread", where);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "core/build_config.h"
 #include "core/private_files.h"
 #include "core/unique_fd.h"
+#include "platform/gtk/main_thread_job.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,11 +73,13 @@ const WebsiteData& website_data()
 
 WebKitNetworkSession* program_network_session()
 {
+    verify_gtk_main_thread();
     return website_data().session;
 }
 
 bool website_data_kept()
 {
+    verify_gtk_main_thread();
     return website_data().kept;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/gtk/page_message_channel.h"
 
 #include "core/entry_guard.h"
-#include "page_bridge/page_post.h"
+#include "host/page_post.h"
 #include "platform/gtk/host_window.h"
 #include "platform/gtk/js_string.h"
 
@@ -18,10 +18,10 @@ void on_page_message(WebKitUserContentManager*, JSCValue* value, gpointer data)
         if (!window.page_handlers)
             return;
         // Whatever the page posts straight to the raw handler is refused here, before conversion.
-        auto post = bounded_js_string(value, page_bridge::max_page_post_units);
+        auto post = bounded_js_string(value, host::max_page_post_units);
         if (!post)
             return;
-        auto message = page_bridge::message_of_page_post(*post, window.page_message_token);
+        auto message = host::message_of_page_post(*post, window.page_message_token);
         if (!message)
             return;
         // Source and content checks are the launcher's (page_bridge/page_message.h).
@@ -47,7 +47,7 @@ std::string page_message_script(const std::string& token)
   const post = channel.postMessage;
   const apply = Reflect.apply;
   const token = )JS" + nlohmann::json(token).dump() + R"JS(;
-  const maxLength = )JS" + std::to_string(page_bridge::max_message_bytes) + R"JS(;
+  const maxLength = )JS" + std::to_string(host::max_page_message_bytes) + R"JS(;
   const postMessage = (message) => {
     if (typeof message !== 'string' || message.length > maxLength) return;
     apply(post, channel, [token + message]);

@@ -13,7 +13,7 @@ namespace {
 // What the page's error callbacks see when the receiver that was answering loses its fix.
 constexpr const char* fix_lost_message = "GPS-mottakeren har ingen posisjon.";
 
-void update_position(WebKitGeolocationManager* manager, const position::GpsFix& fix)
+void update_position(WebKitGeolocationManager* manager, const host::DevicePosition& fix)
 {
     WebKitGeolocationPosition* position = webkit_geolocation_position_new(fix.latitude, fix.longitude, fix.accuracy_m);
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(fix.measured_at.time_since_epoch()).count();
@@ -39,16 +39,16 @@ struct ReceiverGeolocation::Feed {
     bool started = false;
     // WebKit's own source was kept out when positions were asked for.
     bool receiver_answers = false;
-    position::ReceiverSnapshot latest;
+    std::optional<host::DevicePosition> latest;
 
-    void receive(const position::ReceiverSnapshot& snapshot)
+    void receive(std::optional<host::DevicePosition> fix)
     {
-        bool had_fix = latest.fix.has_value();
-        latest = snapshot;
+        bool had_fix = latest.has_value();
+        latest = std::move(fix);
         if (!started)
             return;
-        if (snapshot.fix)
-            update_position(manager, *snapshot.fix);
+        if (latest)
+            update_position(manager, *latest);
         else if (had_fix && receiver_answers)
             webkit_geolocation_manager_failed(manager, fix_lost_message);
     }
@@ -57,14 +57,14 @@ struct ReceiverGeolocation::Feed {
     {
         auto& feed = *static_cast<Feed*>(data);
         feed.started = true;
-        feed.receiver_answers = feed.latest.fix.has_value();
+        feed.receiver_answers = feed.latest.has_value();
         if (!feed.receiver_answers)
             return FALSE;
         // The first fix goes out once WebKit has finished starting.
         post_main_thread_job([weak = feed.weak_self] {
             auto self = weak.lock();
-            if (self && self->started && self->latest.fix)
-                update_position(self->manager, *self->latest.fix);
+            if (self && self->started && self->latest)
+                update_position(self->manager, *self->latest);
         });
         return TRUE;
     }
@@ -79,25 +79,26 @@ struct ReceiverGeolocation::Feed {
     std::weak_ptr<Feed> weak_self;
 };
 
-ReceiverGeolocation::ReceiverGeolocation(position::GpsdAddress address)
+ReceiverGeolocation::ReceiverGeolocation()
     : feed_(std::make_shared<Feed>())
 {
+    verify_gtk_main_thread();
     feed_->weak_self = feed_;
     feed_->manager = webkit_web_context_get_geolocation_manager(webkit_web_context_get_default());
     feed_->start_handler = g_signal_connect(feed_->manager, "start", G_CALLBACK(Feed::on_start), feed_.get());
     feed_->stop_handler = g_signal_connect(feed_->manager, "stop", G_CALLBACK(Feed::on_stop), feed_.get());
-    source_ = std::make_unique<position::GpsdSource>(std::move(address),
-        [weak = std::weak_ptr<Feed>(feed_)](const position::ReceiverSnapshot& snapshot) {
-            post_main_thread_job([weak, snapshot] {
-                if (auto feed = weak.lock())
-                    feed->receive(snapshot);
-            });
-        });
+}
+
+void ReceiverGeolocation::receive(std::optional<host::DevicePosition> fix)
+{
+    post_main_thread_job([weak = std::weak_ptr<Feed>(feed_), fix = std::move(fix)]() mutable {
+        if (auto feed = weak.lock())
+            feed->receive(std::move(fix));
+    });
 }
 
 ReceiverGeolocation::~ReceiverGeolocation()
 {
-    source_.reset();
     g_signal_handler_disconnect(feed_->manager, feed_->start_handler);
     g_signal_handler_disconnect(feed_->manager, feed_->stop_handler);
 }

@@ -1,5 +1,7 @@
 #include "platform/gtk/web_process_extension.h"
 
+#include "platform/gtk/main_thread_job.h"
+
 #include <webkit/webkit.h>
 
 #include <filesystem>
@@ -28,12 +30,13 @@ std::filesystem::path extension_directory()
 
 }
 
-void load_web_process_extension(const links::ServiceOrigin& service)
+void load_web_process_extension(const std::string& service_host, std::uint16_t service_port)
 {
+    verify_gtk_main_thread();
     WebKitWebContext* context = webkit_web_context_get_default();
     webkit_web_context_set_web_process_extensions_directory(context, extension_directory().c_str());
     webkit_web_context_set_web_process_extensions_initialization_user_data(context,
-        g_variant_new("(sq)", service.host.c_str(), static_cast<guint16>(service.port)));
+        g_variant_new("(sq)", service_host.c_str(), static_cast<guint16>(service_port)));
 }
 
 std::optional<std::string> refused_navigation_target(std::string_view failing_uri)

@@ -84,22 +84,5 @@ TEST_F(TileLanesTest, AnAbnormalEndAnswersItsMessageAndFreesTheLane)
     }
 }
 
-TEST_F(TileLanesTest, ReadTileAnswersThroughTheLanes)
-{
-    testing::LibraryFixture fixture;
-    const Pack pack = fixture.install(MbtilesContent {}, testing::pack_id(1), 1);
-    std::promise<Result<std::string>> tile;
-    std::promise<Result<std::string>> refused;
-    read_tile(runtime_, fixture.shared_library(), lanes_, TileAddress { pack.id, 0, 0, 0 },
-        [&](Result<std::string> result) { tile.set_value(std::move(result)); });
-    read_tile(runtime_, fixture.shared_library(), lanes_, TileAddress { pack.id, 23, 0, 0 },
-        [&](Result<std::string> result) { refused.set_value(std::move(result)); });
-
-    const auto answer = tile.get_future().get();
-    ASSERT_TRUE(answer.has_value()) << answer.error();
-    EXPECT_TRUE(answer->starts_with(R"({"base64":"iVBORw0KGgo)")) << *answer;
-    EXPECT_EQ(refused.get_future().get(), Result<std::string>(failure("Ugyldig zoomnivå.")));
-}
-
 }
 }

@@ -1,7 +1,7 @@
 #include "mbtiles/tile_read.h"
 
 #include "library_fixture.h"
-#include "mbtiles/base64.h"
+#include "core/base64.h"
 #include "mbtiles/pack_json.h"
 
 #include <sqlite3.h>

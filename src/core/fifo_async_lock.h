@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-namespace skarvel::pack {
+namespace skarvel {
 
 // A lock for asynchronous tasks: one holder at a time, waiters let in strictly in the order they
 // asked. Waiting never blocks a thread: a waiter is a continuation that runs on its executor

@@ -1,6 +1,6 @@
-#include "mbtiles/base64.h"
+#include "core/base64.h"
 
-namespace skarvel::pack {
+namespace skarvel {
 
 std::string base64_encode(std::span<const std::uint8_t> bytes)
 {

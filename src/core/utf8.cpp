@@ -1,4 +1,4 @@
-#include "core/url_utf8.h"
+#include "core/utf8.h"
 
 #include <cstdint>
 
@@ -61,6 +61,32 @@ Decoded decode_one(std::string_view text, std::size_t at)
 
 }
 
+std::optional<char32_t> next_scalar_value(std::string_view text, std::size_t& position)
+{
+    if (position >= text.size())
+        return std::nullopt;
+    const Decoded decoded = decode_one(text, position);
+    if (!decoded.well_formed)
+        return std::nullopt;
+    position += decoded.length;
+    return decoded.code_point;
+}
+
+bool is_valid_utf8(std::string_view text)
+{
+    std::size_t position = 0;
+    while (position < text.size()) {
+        // ASCII runs dominate real text; skip them without decoding.
+        if (static_cast<std::uint8_t>(text[position]) < 0x80) {
+            ++position;
+            continue;
+        }
+        if (!next_scalar_value(text, position))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::u32string> decode_utf8_strict(std::string_view text)
 {
     std::u32string out;
@@ -115,6 +141,16 @@ std::string encode_utf8(std::u32string_view code_points)
     for (char32_t c : code_points)
         append_utf8(out, c);
     return out;
+}
+
+std::size_t count_scalar_values(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char byte : text) {
+        if ((static_cast<std::uint8_t>(byte) & 0xC0) != 0x80)
+            ++count;
+    }
+    return count;
 }
 
 }

@@ -1,8 +1,8 @@
-#include "mbtiles/fifo_async_lock.h"
+#include "core/fifo_async_lock.h"
 
 #include <asio/post.hpp>
 
-namespace skarvel::pack {
+namespace skarvel {
 
 void FifoAsyncLock::acquire(asio::any_io_executor executor, std::function<void()> granted)
 {

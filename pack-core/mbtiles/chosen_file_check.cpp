@@ -1,0 +1,24 @@
+#include "mbtiles/chosen_file_check.h"
+
+#include "mbtiles/import_file.h"
+#include "mbtiles/load_pack.h"
+
+namespace skarvel::pack {
+
+KindedResult<void, ChosenFileFault> check_chosen_file(
+    const std::filesystem::path& chosen, const std::optional<FileAttributes>& attributes)
+{
+    if (!has_mbtiles_extension(chosen))
+        return failure(ChosenFileFault::not_mbtiles, "Velg en MBTiles-fil (.mbtiles).");
+    if (!attributes)
+        return failure(ChosenFileFault::unreadable, "Filen kunne ikke åpnes.");
+    if (attributes->kind == FileKind::symbolic_link)
+        return failure(ChosenFileFault::symbolic_link, "Velg en vanlig MBTiles-fil.");
+    if (attributes->kind == FileKind::directory)
+        return failure(ChosenFileFault::directory, "Velg en vanlig MBTiles-fil.");
+    if (attributes->size < min_pack_bytes || attributes->size > max_pack_bytes)
+        return failure(ChosenFileFault::wrong_size, "Kartpakken må være mellom 512 byte og 2 GB.");
+    return {};
+}
+
+}
