@@ -3,9 +3,9 @@
 // as the whole post or as a message behind the right token. Whatever is accepted must come from
 // the service origin, keep its bounds, and have a snapshot the offline workspace can read back
 // as the same values.
+#include "host/page_post.h"
 #include "page_bridge/offline_snapshot_json.h"
 #include "page_bridge/page_message.h"
-#include "host/page_post.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string post = data[0] % 2 == 0 ? std::string(rest) : token + std::string(rest);
 
-    auto message = host::message_of_page_post(post, token);
+    auto message = skarvel::host::message_of_page_post(post, token);
     if (!message)
         return 0;
     if (message->size() > max_message_bytes)

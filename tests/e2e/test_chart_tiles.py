@@ -79,14 +79,16 @@ def tiles_of_zoom(counts, zoom):
 
 class ChartTilesTest(ProgramCase):
     def wait_for_map(self, name, zoom, condition, timeout=30):
-        """Screenshots until the map's tiles of `zoom` (colour: pixels) meet `condition`, or the
-        time is up; the last screenshot's tiles of each zoom."""
+        """Screenshots until `condition` holds for the map's tiles of `zoom` (colour: pixels) and
+        those of every zoom, or the time is up; the last screenshot's tiles of `zoom` and of
+        each zoom."""
         deadline = time.monotonic() + timeout
         while True:
             counts = map_colours(screenshot(name))
             tiles = tiles_of_zoom(counts, zoom)
-            if condition(tiles) or time.monotonic() > deadline:
-                return tiles, {zoom: tiles_of_zoom(counts, zoom) for zoom in PACK_ZOOMS}
+            shown = {each: tiles_of_zoom(counts, each) for each in PACK_ZOOMS}
+            if condition(tiles, shown) or time.monotonic() > deadline:
+                return tiles, shown
             time.sleep(0.3)
 
     def beacons(self, service):
@@ -134,7 +136,7 @@ class ChartTilesTest(ProgramCase):
         self.assertIsNotNone(self.screen.wait_for_mapped(OFFLINE_TITLE, timeout=20),
                              "the offline workspace did not come to the front")
         # The pack is selected as the library's only one, and shown at its lowest zoom.
-        def covered(tiles):
+        def covered(tiles, _shown=None):
             return sum(tiles.values()) >= MAP_COVERED
 
         start, _ = self.wait_for_map("chart-tiles-start.png", 9, covered)
@@ -145,7 +147,9 @@ class ChartTilesTest(ProgramCase):
         time.sleep(1)
         # One zoom step in ("+", half a zoom) shows the next zoom's tiles (enlarged ones gone).
         subprocess.run(["xdotool", "key", "KP_Add"], check=True)
-        zoomed, shown = self.wait_for_map("chart-tiles-zoomed.png", 10, lambda tiles: covered(tiles) and len(tiles) >= 12)
+        # The enlarged tiles of the zoom before leave once the new ones have faded in.
+        zoomed, shown = self.wait_for_map("chart-tiles-zoomed.png", 10, lambda tiles, shown: (
+            covered(tiles) and len(tiles) >= 12 and sum(shown[9].values()) < 5_000))
         self.assertTrue(covered(zoomed), f"tiles after the zoom: {shown}")
         self.assertLess(sum(shown[9].values()), 5_000, "the previous zoom's tiles are still shown")
 
@@ -154,7 +158,7 @@ class ChartTilesTest(ProgramCase):
         time.sleep(0.2)
         subprocess.run(["xdotool", "mousemove", *map(str, DRAG_TO), "sleep", "0.3", "mouseup", "1"], check=True)
 
-        def new_view(tiles):
+        def new_view(tiles, _shown=None):
             return covered(tiles) and len([colour for colour in tiles if colour not in zoomed]) >= 6
 
         panned, shown = self.wait_for_map("chart-tiles-panned.png", 10, new_view)

@@ -190,17 +190,22 @@ async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs:
   await nextFrame();
 
   const saves: number[] = [];
+  const savedDocuments: LibraryDocument[] = [];
   for (let round = 0; round < 17; round += 1) {
     const button = [...root.querySelectorAll<HTMLButtonElement>('.harbor-detail button[aria-pressed]')][0]!;
     const start = performance.now();
     button.click();
     await nextFrame();
     saves.push(performance.now() - start);
+    savedDocuments.push(workspace.library.get());
   }
+  // The floor stores what the clicks stored, the document with and without the favorite in turn:
+  // the engine skips a write of the text it holds already, which no save is.
+  const [oneState, otherState] = savedDocuments.slice(-2) as [LibraryDocument, LibraryDocument];
   const floors: number[] = [];
   for (let round = 0; round < 17; round += 1) {
     const start = performance.now();
-    const text = JSON.stringify(workspace.library.get());
+    const text = JSON.stringify(round % 2 === 0 ? oneState : otherState);
     localStorage.setItem(LIBRARY_STORAGE_KEY, text);
     floors.push(performance.now() - start);
     await nextFrame();
