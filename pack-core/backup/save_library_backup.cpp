@@ -1,9 +1,9 @@
 #include "backup/save_library_backup.h"
 
 #include "backup/check_library_backup.h"
+#include "core/file_extension.h"
 #include "core/replace_file.h"
 
-#include <algorithm>
 #include <string>
 
 namespace skarvel::backup {
@@ -29,21 +29,13 @@ std::string_view message_for(ReplaceFailure failure)
     return backup_interrupted;
 }
 
-bool has_json_extension(const std::filesystem::path& target)
-{
-    const std::string extension = target.extension().string();
-    return extension.size() == 5 && extension[0] == '.'
-        && std::ranges::equal(std::string_view(extension).substr(1), std::string_view("json"),
-            [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
-}
-
 }
 
 Result<void> save_library_backup(const std::filesystem::path& target, std::string_view content)
 {
     if (const auto fault = library_backup_fault(content))
         return failure(std::string(*fault));
-    if (!has_json_extension(target))
+    if (!has_extension(target, "json"))
         return failure("Velg et filnavn som slutter med .json.");
     if (auto replaced = replace_file(target, content, "skarvel-backup"); !replaced)
         return failure(std::string(message_for(replaced.error())));

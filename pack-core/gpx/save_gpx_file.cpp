@@ -1,9 +1,9 @@
 #include "gpx/save_gpx_file.h"
 
+#include "core/file_extension.h"
 #include "core/replace_file.h"
 #include "gpx/check_gpx.h"
 
-#include <algorithm>
 #include <string>
 
 namespace skarvel::gpx {
@@ -31,21 +31,13 @@ std::string_view message_for(ReplaceFailure failure)
     return gpx_export_interrupted;
 }
 
-bool has_gpx_extension(const std::filesystem::path& target)
-{
-    const std::string extension = target.extension().string();
-    return extension.size() == 4 && extension[0] == '.'
-        && std::ranges::equal(std::string_view(extension).substr(1), std::string_view("gpx"),
-            [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
-}
-
 }
 
 Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view content)
 {
     if (auto checked = check_gpx("tur", content); !checked)
         return failure(std::move(checked.error()));
-    if (!has_gpx_extension(target))
+    if (!has_extension(target, "gpx"))
         return failure(std::string(wrong_extension));
     if (auto replaced = replace_file(target, content, "skarvel-export"); !replaced)
         return failure(std::string(message_for(replaced.error())));

@@ -5,28 +5,31 @@
 #include "bridge/tile_route.h"
 #include "core/url.h"
 #include "links/local_url.h"
-#include "mbtiles/sniff_tile.h"
+#include "mbtiles/tile_format.h"
 #include "mbtiles/tile_lanes.h"
 
-#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace skarvel::bridge {
 
 namespace {
 
+std::vector<std::pair<std::string, std::string>> headers_of(const LocalResponse& local)
+{
+    return { local.headers.begin(), local.headers.end() };
+}
+
 host::SchemeResponse scheme_response(const LocalResponse& local)
 {
-    host::SchemeResponse response {
+    return host::SchemeResponse {
         .status = local.status,
         .reason = std::string(local.reason),
         .content_type = std::string(local.content_type),
         .static_body = local.body,
+        .headers = headers_of(local),
     };
-    for (const auto& [name, value] : local.headers)
-        response.headers.emplace_back(name, value);
-    return response;
 }
 
 // The answer for every tile that is not sent: the local origin's own "not found".
@@ -35,21 +38,16 @@ host::SchemeResponse no_tile()
     return scheme_response(local_not_found());
 }
 
-host::SchemeResponse tile_response(std::string bytes)
+host::SchemeResponse tile_response(std::string bytes, pack::TileFormat format)
 {
-    std::span<const std::uint8_t> tile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    auto header = pack::sniff_tile(tile);
-    if (!header)
-        return no_tile();
-    host::SchemeResponse response {
+    return host::SchemeResponse {
         .status = 200,
         .reason = "OK",
-        .content_type = std::string(pack::tile_media_type(header->format)),
+        .content_type = std::string(pack::tile_media_type(format)),
         .body = std::move(bytes),
         // The local origin's policy, no sniffing and no caching, as for every answer.
-        .headers = no_tile().headers,
+        .headers = headers_of(local_not_found()),
     };
-    return response;
 }
 
 }
@@ -74,16 +72,19 @@ void LocalSchemeHandler::handle(host::SchemeRequest request, std::shared_ptr<hos
         reply->finish(no_tile());
         return;
     }
+    // Set by the read before the reply runs: the lanes post the reply once the read has ended.
+    auto format = std::make_shared<pack::TileFormat>();
     lanes_->run(
         runtime_,
-        [library = library_, address = std::move(*address)]() -> Result<std::string> {
+        [library = library_, address = std::move(*address), format]() -> Result<std::string> {
             auto tile = pack::read_tile_image(*library, address);
             if (!tile || !*tile)
                 return std::string();
+            *format = (*tile)->format;
             return std::string(reinterpret_cast<const char*>((*tile)->bytes.data()), (*tile)->bytes.size());
         },
-        [reply](Result<std::string> tile) {
-            reply->finish(tile && !tile->empty() ? tile_response(std::move(*tile)) : no_tile());
+        [reply, format](Result<std::string> tile) {
+            reply->finish(tile && !tile->empty() ? tile_response(std::move(*tile), *format) : no_tile());
         },
         "");
 }
