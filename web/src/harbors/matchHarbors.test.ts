@@ -39,6 +39,8 @@ describe('harbor matching', () => {
     ['', true, new Set(['osm:node/5', 'osm:node/1', 'osm:way/gone']), ['osm:node/1', 'osm:node/5']],
     ['oslo', true, new Set(['osm:node/1', 'osm:node/5']), ['osm:node/5']],
     ['trondheim', false, none, []],
+    // The end of one place and the start of the next.
+    ['bodøsmåbåt', false, none, []],
   ])('%j (favorites only: %s)', (query, favoritesOnly, favorites, expected) => {
     const result = matchHarbors(places, query, favoritesOnly, favorites);
     expect(ids(result)).toEqual(expected);
