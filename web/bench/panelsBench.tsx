@@ -186,6 +186,8 @@ async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs:
   flushSync(() => reactRoot.render(<Workspace workspace={workspace} />));
   workspace.select({ kind: 'showRoute', routeId: library.routes[3]!.id });
   workspace.select({ kind: 'openHarbor', place: HARBOR_PLACES[0]! });
+  // The side panel's code loads after the first frame: wait for the opened harbor's card.
+  while (root.querySelector('.harbor-detail button[aria-pressed]') === null) await nextFrame();
   await nextFrame();
   await nextFrame();
 
