@@ -12,9 +12,9 @@ function chosen(name: string, text: string, size = new TextEncoder().encode(text
     name,
     size,
     reads: 0,
-    arrayBuffer: async () => {
+    text: async () => {
       file.reads += 1;
-      return new TextEncoder().encode(text).buffer;
+      return text;
     },
   };
   return file;
