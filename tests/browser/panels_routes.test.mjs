@@ -133,8 +133,8 @@ describe("routes panel", () => {
   it("keeps a favorite saved on another tab while a slow GPX file was read", async () => {
     // The file's bytes arrive only when the test says so.
     const initScript = () => {
-      const read = Blob.prototype.text;
-      Blob.prototype.text = function () {
+      const read = Blob.prototype.arrayBuffer;
+      Blob.prototype.arrayBuffer = function () {
         return new Promise((resolve) => {
           window.__releaseRead = () => resolve(read.call(this));
         });

@@ -12,9 +12,9 @@ function chosen(name: string, text: string, size = new TextEncoder().encode(text
     name,
     size,
     reads: 0,
-    text: async () => {
+    arrayBuffer: async () => {
       file.reads += 1;
-      return text;
+      return new TextEncoder().encode(text).buffer;
     },
   };
   return file;

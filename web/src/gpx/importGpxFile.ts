@@ -27,13 +27,12 @@ export interface ImportedGpx {
 export interface ChosenFile {
   readonly name: string;
   readonly size: number;
-  /**
-   * The file's text as `Blob.text()` reads it: UTF-8, a leading byte order mark dropped and broken
-   * bytes replaced (a UTF-16 byte order mark is not followed). In WebKit this costs about a quarter
-   * less than reading the bytes and decoding them in the page, and less than `FileReader`.
-   */
-  text(): Promise<string>;
+  arrayBuffer(): Promise<ArrayBuffer>;
 }
+
+// UTF-8 with a leading byte order mark dropped and broken bytes replaced, as `Blob.text()` reads a
+// file; in WebKit, reading the bytes and decoding them here takes about half the time `text()` takes.
+const utf8 = new TextDecoder();
 
 /**
  * Reads the file into new routes, as many as the library has room for, or throws an Error whose
@@ -43,7 +42,7 @@ export interface ChosenFile {
 export async function importGpxFile(file: ChosenFile, storedRoutes: number, now: number): Promise<ImportedGpx> {
   if (file.size > GPX_MAX_FILE_BYTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooLarge);
   if (storedRoutes >= MAX_ROUTES) throw new GpxReadError(GPX_IMPORT_MESSAGES.tooManyRoutes);
-  const reading = readGpx(await file.text());
+  const reading = readGpx(utf8.decode(await file.arrayBuffer()));
   const fileName = importedRouteName(file.name);
   const several = reading.parts.length > 1;
   const room = MAX_ROUTES - storedRoutes;
