@@ -8,7 +8,7 @@
 
 namespace skarvel::pack {
 
-enum class ChosenFileFault { not_mbtiles, unreadable, symbolic_link, directory, wrong_size };
+enum class ChosenFileFault { NotMbtiles, Unreadable, SymbolicLink, Directory, WrongSize };
 
 // The checks an import makes of a chosen file before it copies anything, which the pack tool's
 // examination reports the same way: the name's extension, then the file's own attributes (as

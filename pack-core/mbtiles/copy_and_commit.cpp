@@ -50,7 +50,7 @@ std::optional<std::uint64_t> copy_rest(int source, int target, std::uint64_t exp
 {
     const auto report = [&](std::uint64_t copied) {
         if (progress != nullptr)
-            progress->set(ImportStage::copying, sqlite_header.size() + copied, expected_size);
+            progress->set(ImportStage::Copying, sqlite_header.size() + copied, expected_size);
     };
     const auto buffer = std::make_unique_for_overwrite<char[]>(copy_buffer_bytes);
     std::uint64_t copied = 0;
@@ -100,7 +100,7 @@ int create_exclusively(const std::filesystem::path& file)
 bool unchanged_size(const std::filesystem::path& chosen, std::uint64_t expected_size)
 {
     const auto attributes = own_attributes(chosen);
-    return attributes && attributes->kind == FileKind::regular && attributes->size == expected_size;
+    return attributes && attributes->kind == FileKind::Regular && attributes->size == expected_size;
 }
 
 // Drops the refused copy and lets `convert` write the pending pack anew from the chosen file,
@@ -112,7 +112,7 @@ Result<std::uint64_t> convert_into_pending(const std::filesystem::path& chosen, 
         return failure("Kunne ikke lagre kartpakken lokalt.");
     if (!unchanged_size(chosen, expected_size))
         return failure("Kartfilen ble endret under importen. Prøv igjen.");
-    progress.set(ImportStage::converting, 0, std::nullopt);
+    progress.set(ImportStage::Converting, 0, std::nullopt);
     // Held from the creation on, so that the final flush reaches the file created here and
     // reports every failed write since.
     UniqueFd target(create_exclusively(pending_pack));
@@ -184,14 +184,14 @@ Result<ImportedPack> copy_and_commit(const std::filesystem::path& chosen, std::u
     TRY(size);
     if (auto same = find_same_pack(library, listed, paths.pending_pack, *size))
         return ImportedPack { std::move(*same), true };
-    progress.set(ImportStage::checking, 0, std::nullopt);
+    progress.set(ImportStage::Checking, 0, std::nullopt);
     auto pack = validate_pack(paths.pending_pack, id, *size);
     if (!pack && convert) {
         size = convert_into_pending(chosen, expected_size, paths.pending_pack, progress, convert);
         TRY(size);
         if (auto same = find_same_pack(library, listed, paths.pending_pack, *size))
             return ImportedPack { std::move(*same), true };
-        progress.set(ImportStage::checking, 0, std::nullopt);
+        progress.set(ImportStage::Checking, 0, std::nullopt);
         pack = validate_pack(paths.pending_pack, id, *size);
     }
     auto validated = TRY(std::move(pack));

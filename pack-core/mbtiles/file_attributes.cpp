@@ -9,13 +9,13 @@ std::optional<FileAttributes> own_attributes(const std::filesystem::path& file)
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0)
         return std::nullopt;
-    FileKind kind = FileKind::other;
+    FileKind kind = FileKind::Other;
     if (S_ISREG(status.st_mode))
-        kind = FileKind::regular;
+        kind = FileKind::Regular;
     else if (S_ISDIR(status.st_mode))
-        kind = FileKind::directory;
+        kind = FileKind::Directory;
     else if (S_ISLNK(status.st_mode))
-        kind = FileKind::symbolic_link;
+        kind = FileKind::SymbolicLink;
     return FileAttributes { kind, static_cast<std::uint64_t>(status.st_size) };
 }
 

@@ -6,7 +6,7 @@
 
 namespace skarvel::pack {
 
-enum class FileKind { regular, directory, symbolic_link, other };
+enum class FileKind { Regular, Directory, SymbolicLink, Other };
 
 // A file's own attributes: a symbolic link is reported as one, never followed.
 struct FileAttributes {

@@ -18,15 +18,15 @@ std::string import_progress_json(const ImportProgress::Snapshot& snapshot)
 {
     const char* stage = nullptr;
     switch (snapshot.stage) {
-    case ImportStage::idle:
+    case ImportStage::Idle:
         return "null";
-    case ImportStage::copying:
+    case ImportStage::Copying:
         stage = "copying";
         break;
-    case ImportStage::converting:
+    case ImportStage::Converting:
         stage = "converting";
         break;
-    case ImportStage::checking:
+    case ImportStage::Checking:
         stage = "checking";
         break;
     }

@@ -9,14 +9,14 @@ namespace skarvel::pack {
 
 enum class ImportStage {
     // No import runs.
-    idle,
+    Idle,
     // The chosen file is copied into the library; counted in bytes.
-    copying,
+    Copying,
     // The chosen file is rewritten into the library in the layout the program reads; counted in
     // tiles.
-    converting,
+    Converting,
     // The new pack is validated; not counted.
-    checking,
+    Checking,
 };
 
 // How far the running import has come, for the page to show while it waits. Written by the
@@ -24,13 +24,13 @@ enum class ImportStage {
 class ImportProgress {
 public:
     struct Snapshot {
-        ImportStage stage = ImportStage::idle;
+        ImportStage stage = ImportStage::Idle;
         std::uint64_t done = 0;
         std::optional<std::uint64_t> total;
     };
 
     void set(ImportStage stage, std::uint64_t done, std::optional<std::uint64_t> total);
-    void clear() { set(ImportStage::idle, 0, std::nullopt); }
+    void clear() { set(ImportStage::Idle, 0, std::nullopt); }
     Snapshot read() const;
 
 private:

@@ -24,13 +24,13 @@ ImportLock::Holder::~Holder()
     if (lock_ == nullptr)
         return;
     const bool unwinding = std::uncaught_exceptions() > exceptions_at_start_;
-    lock_->state_.store(unwinding ? State::broken : State::free);
+    lock_->state_.store(unwinding ? State::Broken : State::Free);
 }
 
 std::optional<ImportLock::Holder> ImportLock::try_take()
 {
-    State expected = State::free;
-    if (!state_.compare_exchange_strong(expected, State::held))
+    State expected = State::Free;
+    if (!state_.compare_exchange_strong(expected, State::Held))
         return std::nullopt;
     return Holder(*this);
 }
@@ -51,7 +51,7 @@ Result<std::shared_ptr<LibraryState>> open_library(const std::filesystem::path& 
     const auto attributes = own_attributes(directory);
     if (!attributes)
         return failure("Kartbiblioteket er ikke tilgjengelig.");
-    if (attributes->kind != FileKind::directory)
+    if (attributes->kind != FileKind::Directory)
         return failure("Ugyldig kartbibliotek.");
     return std::make_shared<LibraryState>(std::move(directory));
 }

@@ -39,8 +39,8 @@ public:
     std::optional<Holder> try_take();
 
 private:
-    enum class State { free, held, broken };
-    std::atomic<State> state_ { State::free };
+    enum class State { Free, Held, Broken };
+    std::atomic<State> state_ { State::Free };
 };
 
 // The chart-pack library: its directory, the import lock and the running import's progress. One

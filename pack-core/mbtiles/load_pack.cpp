@@ -62,7 +62,7 @@ Result<Pack> load_pack(const LibraryState& library, std::string_view id)
     if (!catalogue)
         return failure("Kartpakken finnes ikke i biblioteket.");
     // Anything but a regular file is refused: a pipe or device could block the read forever.
-    if (catalogue->kind != FileKind::regular || catalogue->size > max_catalogue_bytes)
+    if (catalogue->kind != FileKind::Regular || catalogue->size > max_catalogue_bytes)
         return failure(invalid_catalogue);
 
     const UniqueFd file(::open(catalogue_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -83,7 +83,7 @@ Result<Pack> load_pack(const LibraryState& library, std::string_view id)
     const auto pack_file = own_attributes(library.directory() / (std::string(id) + ".mbtiles"));
     if (!pack_file)
         return failure("Kartpakken finnes ikke lenger på enheten.");
-    if (pack_file->kind != FileKind::regular || pack_file->size != pack->bytes || pack_file->size > max_pack_bytes)
+    if (pack_file->kind != FileKind::Regular || pack_file->size != pack->bytes || pack_file->size > max_pack_bytes)
         return failure("Den lokale kartpakken er endret eller skadet. Importer den på nytt.");
     return std::move(*pack);
 }

@@ -19,7 +19,7 @@ struct Pack {
     // 0 to 22 once validated; a catalogue file may hold up to 255 before `load_pack` checks it.
     std::uint8_t min_zoom = 0;
     std::uint8_t max_zoom = 0;
-    TileFormat format = TileFormat::png;
+    TileFormat format = TileFormat::Png;
     // Size of the pack database.
     std::uint64_t bytes = 0;
     // Milliseconds since 1970-01-01T00:00:00Z at the end of the validation.

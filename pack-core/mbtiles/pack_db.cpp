@@ -54,7 +54,7 @@ std::string immutable_uri(const std::filesystem::path& absolute)
 
 int open_connection(const std::filesystem::path& absolute, PackFileAccess access, sqlite3** db)
 {
-    if (access == PackFileAccess::untouched)
+    if (access == PackFileAccess::Untouched)
         return sqlite3_open_v2(immutable_uri(absolute).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
             nullptr);
     return sqlite3_open_v2(absolute.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -17,11 +17,11 @@ inline constexpr std::chrono::seconds tile_read_budget { 3 };
 enum class PackFileAccess {
     // SQLite's ordinary read-only open, with its locks. A database in write-ahead-log mode gets
     // "-wal" and "-shm" files beside it; the library's own copies are never in that mode.
-    read_only,
+    ReadOnly,
     // SQLite's immutable form: no locks, no journal, log or shared-memory file, nothing created
     // or changed beside the file. What a log or journal beside it holds is not read, just as the
     // import never copies it. For files that belong to the user.
-    untouched,
+    Untouched,
 };
 
 // A guarded, read-only connection to an MBTiles file: the only way the program opens one. The
@@ -52,6 +52,6 @@ private:
 // Errors: "Kartpakken kunne ikke åpnes som SQLite.", "Kartpakken kunne ikke åpnes.", "Kunne ikke
 // avgrense kartflisstørrelsen.", "Kunne ikke sikre kartspørringen.", "Ugyldig SQLite-kartpakke.".
 Result<PackDb> open_pack_db(const std::filesystem::path& file, std::chrono::seconds budget,
-    PackFileAccess access = PackFileAccess::read_only);
+    PackFileAccess access = PackFileAccess::ReadOnly);
 
 }

@@ -171,9 +171,9 @@ std::optional<Pack> parse_pack_json(std::string_view text)
 
     const auto format = object["format"].get<std::string>();
     if (format == "png")
-        pack.format = TileFormat::png;
+        pack.format = TileFormat::Png;
     else if (format == "jpg")
-        pack.format = TileFormat::jpg;
+        pack.format = TileFormat::Jpg;
     else
         return std::nullopt;
 

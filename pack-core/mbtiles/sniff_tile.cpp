@@ -28,7 +28,7 @@ std::optional<TileHeader> png_header(std::span<const std::uint8_t> tile)
     };
     if (tile.size() < 33 || !std::equal(signature_and_ihdr.begin(), signature_and_ihdr.end(), tile.begin()))
         return std::nullopt;
-    return TileHeader { TileFormat::png, big_endian_32(tile, 16), big_endian_32(tile, 20) };
+    return TileHeader { TileFormat::Png, big_endian_32(tile, 16), big_endian_32(tile, 20) };
 }
 
 bool is_jpeg_frame_marker(std::uint8_t code)
@@ -64,7 +64,7 @@ std::optional<TileHeader> jpeg_header(std::span<const std::uint8_t> tile)
             if (is_jpeg_frame_marker(code)) {
                 if (length < 8)
                     return std::nullopt;
-                return TileHeader { TileFormat::jpg, big_endian_16(tile, position + 5),
+                return TileHeader { TileFormat::Jpg, big_endian_16(tile, position + 5),
                     big_endian_16(tile, position + 3) };
             }
             position += length;

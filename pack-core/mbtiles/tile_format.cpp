@@ -4,12 +4,12 @@ namespace skarvel::pack {
 
 std::string_view tile_format_name(TileFormat format)
 {
-    return format == TileFormat::png ? "png" : "jpg";
+    return format == TileFormat::Png ? "png" : "jpg";
 }
 
 std::string_view tile_media_type(TileFormat format)
 {
-    return format == TileFormat::png ? "image/png" : "image/jpeg";
+    return format == TileFormat::Png ? "image/png" : "image/jpeg";
 }
 
 }

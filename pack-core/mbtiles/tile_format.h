@@ -5,7 +5,7 @@
 namespace skarvel::pack {
 
 // The two raster encodings a chart pack may hold.
-enum class TileFormat { png, jpg };
+enum class TileFormat { Png, Jpg };
 
 // "png" or "jpg", as stored in the pack record.
 std::string_view tile_format_name(TileFormat format);

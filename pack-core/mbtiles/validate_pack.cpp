@@ -84,19 +84,19 @@ Checked<void> check_ordinary_table(sqlite3* db, std::string_view table)
     const std::string name(table);
     auto statement = SqlStatement::prepare(db, "SELECT sql FROM sqlite_schema WHERE type='table' AND name=?1");
     if (!statement || !statement->bind_text(1, table))
-        return refuse(ValidationCheck::table_kinds, broken, name);
+        return refuse(ValidationCheck::TableKinds, broken, name);
     const int status = statement->step();
     if (status == SQLITE_DONE)
-        return refuse(ValidationCheck::table_kinds, not_ordinary, name);
+        return refuse(ValidationCheck::TableKinds, not_ordinary, name);
     if (status != SQLITE_ROW || statement->column_type(0) != SQLITE_TEXT)
-        return refuse(ValidationCheck::table_kinds, broken, name);
+        return refuse(ValidationCheck::TableKinds, broken, name);
     const auto creation = statement->column_text(0);
     if (!creation)
-        return refuse(ValidationCheck::table_kinds, broken, name);
+        return refuse(ValidationCheck::TableKinds, broken, name);
     std::string upper(*creation);
     std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
     if (upper.find("VIRTUAL TABLE") != std::string::npos)
-        return refuse(ValidationCheck::table_kinds, not_ordinary, name);
+        return refuse(ValidationCheck::TableKinds, not_ordinary, name);
     return {};
 }
 
@@ -105,16 +105,16 @@ Checked<Metadata> read_metadata(sqlite3* db)
     static constexpr auto unreadable = "Kartinformasjonen kunne ikke leses.";
     auto statement = SqlStatement::prepare(db, "SELECT name,value FROM metadata LIMIT 65");
     if (!statement)
-        return refuse(ValidationCheck::metadata, unreadable, sqlite_says(db));
+        return refuse(ValidationCheck::Metadata, unreadable, sqlite_says(db));
     Metadata metadata;
     while (true) {
         const int status = statement->step();
         if (status == SQLITE_DONE)
             return metadata;
         if (status != SQLITE_ROW)
-            return refuse(ValidationCheck::metadata, unreadable, sqlite_says(db));
+            return refuse(ValidationCheck::Metadata, unreadable, sqlite_says(db));
         if (metadata.size() >= max_metadata_entries)
-            return refuse(ValidationCheck::metadata, "Kartpakken har for mye metadata.");
+            return refuse(ValidationCheck::Metadata, "Kartpakken har for mye metadata.");
 
         std::optional<std::string_view> name;
         std::optional<std::string_view> value;
@@ -123,10 +123,10 @@ Checked<Metadata> read_metadata(sqlite3* db)
         if (statement->column_type(1) == SQLITE_TEXT)
             value = statement->column_text(1);
         if (!name || !value || !is_valid_utf8(*name) || !is_valid_utf8(*value))
-            return refuse(ValidationCheck::metadata, "Ugyldig kartinformasjon.", stored_value(*statement, 0).shown);
+            return refuse(ValidationCheck::Metadata, "Ugyldig kartinformasjon.", stored_value(*statement, 0).shown);
         if (name->size() > max_metadata_name_bytes || value->size() > max_metadata_value_bytes
             || metadata.contains(*name))
-            return refuse(ValidationCheck::metadata, "Ugyldig eller duplisert kartinformasjon.",
+            return refuse(ValidationCheck::Metadata, "Ugyldig eller duplisert kartinformasjon.",
                 stored_value(*statement, 0).shown);
         metadata.emplace(std::string(*name), std::string(*value));
     }
@@ -155,11 +155,11 @@ Checked<TileFormat> read_format(const Metadata& metadata)
         std::string format(trim_unicode_white_space(*value));
         std::ranges::transform(format, format.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
         if (format == "png")
-            return TileFormat::png;
+            return TileFormat::Png;
         if (format == "jpg" || format == "jpeg")
-            return TileFormat::jpg;
+            return TileFormat::Jpg;
     }
-    return refuse(ValidationCheck::format, "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.",
+    return refuse(ValidationCheck::Format, "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.",
         shown_entry(metadata, "format"));
 }
 
@@ -167,7 +167,7 @@ Checked<void> check_row_order(const Metadata& metadata)
 {
     const auto scheme = lookup(metadata, "scheme");
     if (scheme && *scheme != "tms")
-        return refuse(ValidationCheck::row_order, "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.",
+        return refuse(ValidationCheck::RowOrder, "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.",
             shown_entry(metadata, "scheme"));
     return {};
 }
@@ -179,17 +179,17 @@ Checked<bool> is_coordinate_index(sqlite3* db, std::string_view index)
     const std::string name(index);
     auto statement = SqlStatement::prepare(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 4");
     if (!statement || !statement->bind_text(1, index))
-        return refuse(ValidationCheck::coordinate_index, invalid, name);
+        return refuse(ValidationCheck::CoordinateIndex, invalid, name);
     std::vector<std::string> columns;
     while (true) {
         const int status = statement->step();
         if (status == SQLITE_DONE)
             break;
         if (status != SQLITE_ROW || statement->column_type(0) != SQLITE_TEXT)
-            return refuse(ValidationCheck::coordinate_index, invalid, name);
+            return refuse(ValidationCheck::CoordinateIndex, invalid, name);
         const auto column = statement->column_text(0);
         if (!column)
-            return refuse(ValidationCheck::coordinate_index, invalid, name);
+            return refuse(ValidationCheck::CoordinateIndex, invalid, name);
         columns.emplace_back(*column);
     }
     std::ranges::sort(columns);
@@ -200,17 +200,17 @@ Checked<void> check_coordinate_index(sqlite3* db)
 {
     auto indexes = SqlStatement::prepare(db, R"(SELECT name FROM pragma_index_list('tiles') WHERE "unique"=1 AND partial=0)");
     if (!indexes)
-        return refuse(ValidationCheck::coordinate_index, "Kartpakken mangler flisindeks.", sqlite_says(db));
+        return refuse(ValidationCheck::CoordinateIndex, "Kartpakken mangler flisindeks.", sqlite_says(db));
     while (true) {
         const int status = indexes->step();
         if (status == SQLITE_DONE)
-            return refuse(ValidationCheck::coordinate_index,
+            return refuse(ValidationCheck::CoordinateIndex,
                 "Kartpakken mangler en koordinatindeks for rask og stabil visning.");
         if (status != SQLITE_ROW || indexes->column_type(0) != SQLITE_TEXT)
-            return refuse(ValidationCheck::coordinate_index, "Ugyldig flisindeks.", sqlite_says(db));
+            return refuse(ValidationCheck::CoordinateIndex, "Ugyldig flisindeks.", sqlite_says(db));
         const auto name = indexes->column_text(0);
         if (!name)
-            return refuse(ValidationCheck::coordinate_index, "Ugyldig flisindeks.");
+            return refuse(ValidationCheck::CoordinateIndex, "Ugyldig flisindeks.");
         if (TRY(is_coordinate_index(db, *name)))
             return {};
     }
@@ -248,14 +248,14 @@ std::unexpected<ValidationFault> refuse_tile(const SqlStatement& tiles, std::uin
             tile.first_bytes.assign(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), shown_tile_bytes)));
         }
     }
-    return std::unexpected(ValidationFault { std::move(message), ValidationCheck::tiles, {}, std::move(tile) });
+    return std::unexpected(ValidationFault { std::move(message), ValidationCheck::Tiles, {}, std::move(tile) });
 }
 
 Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
 {
     auto tiles = SqlStatement::prepare(db, "SELECT zoom_level,tile_column,tile_row,tile_data FROM tiles");
     if (!tiles)
-        return refuse(ValidationCheck::tiles, "Kartpakken mangler gyldige kartfliser.", sqlite_says(db));
+        return refuse(ValidationCheck::Tiles, "Kartpakken mangler gyldige kartfliser.", sqlite_says(db));
 
     std::uint64_t count = 0;
     std::uint32_t min_zoom = 23;
@@ -266,7 +266,7 @@ Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
         if (status == SQLITE_DONE)
             break;
         if (status != SQLITE_ROW)
-            return refuse(ValidationCheck::tiles, "Kartpakken er skadet, for stor eller tok for lang tid å kontrollere.",
+            return refuse(ValidationCheck::Tiles, "Kartpakken er skadet, for stor eller tok for lang tid å kontrollere.",
                 sqlite_says(db));
         if (count >= max_pack_tiles)
             return refuse_tile(*tiles, count, "Kartpakken kan ha maksimalt én million kartfliser.");
@@ -298,7 +298,7 @@ Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
         extent.add(*zoom, *column, *row_from_north);
     }
     if (count == 0)
-        return refuse(ValidationCheck::tiles, "Kartpakken inneholder ingen kartfliser.");
+        return refuse(ValidationCheck::Tiles, "Kartpakken inneholder ingen kartfliser.");
     return TileSummary { min_zoom, max_zoom, count, extent.value() };
 }
 
@@ -316,7 +316,7 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(
 {
     const auto db = open_pack_db(file, validation_budget, access);
     if (!db)
-        return refuse(ValidationCheck::open, db.error());
+        return refuse(ValidationCheck::Open, db.error());
     sqlite3* handle = db->handle();
 
     for (std::string_view table : { "metadata", "tiles" })
@@ -339,7 +339,7 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(
     if (const auto value = lookup(metadata, "bounds")) {
         const auto bounds = parse_bounds_value(*value);
         if (!bounds)
-            return refuse(ValidationCheck::bounds, "Kartpakken har ugyldig geografisk avgrensning.",
+            return refuse(ValidationCheck::Bounds, "Kartpakken har ugyldig geografisk avgrensning.",
                 shown_entry(metadata, "bounds"));
         pack.bounds = *bounds;
     }
@@ -357,7 +357,7 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(
 
 Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, std::uint64_t bytes)
 {
-    auto inspected = inspect_pack(file, std::move(id), bytes, PackFileAccess::read_only);
+    auto inspected = inspect_pack(file, std::move(id), bytes, PackFileAccess::ReadOnly);
     if (!inspected)
         return failure(inspected.error().message);
     return std::move(inspected->pack);

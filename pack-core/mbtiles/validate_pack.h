@@ -17,7 +17,7 @@ namespace skarvel::pack {
 inline constexpr std::uint64_t max_pack_tiles = 1'000'000;
 
 // The checks of a validation, in the order they run.
-enum class ValidationCheck { open, table_kinds, metadata, format, row_order, coordinate_index, tiles, bounds };
+enum class ValidationCheck { Open, TableKinds, Metadata, Format, RowOrder, CoordinateIndex, Tiles, Bounds };
 
 // A value as the file stores it: its SQLite type, the number when it is an integer, and a short
 // printable form (text is cut after 64 bytes) for people reading a report.
@@ -46,7 +46,7 @@ struct RefusedTile {
 // SQLite's own words when a statement failed. Empty when there is nothing to name.
 struct ValidationFault {
     std::string message;
-    ValidationCheck check = ValidationCheck::open;
+    ValidationCheck check = ValidationCheck::Open;
     std::string subject;
     std::optional<RefusedTile> tile;
 };

@@ -243,13 +243,13 @@ Result<void> insert_metadata(sqlite3* db, const std::vector<std::pair<std::strin
 std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::string& sniffed, const SqlStatement& tiles)
 {
     switch (recognise_tile(bytes)) {
-    case TileContent::webp:
+    case TileContent::Webp:
         return at_tile("Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG; lag kartpakken på nytt med "
                        "PNG- eller JPEG-fliser.",
             tiles);
-    case TileContent::gzip:
-    case TileContent::zlib:
-    case TileContent::vector:
+    case TileContent::Gzip:
+    case TileContent::Zlib:
+    case TileContent::Vector:
         return at_tile("Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart; lag kartpakken på nytt med "
                        "PNG- eller JPEG-fliser.",
             tiles);
@@ -265,7 +265,7 @@ class TileCounter {
 public:
     TileCounter(const std::filesystem::path& input, std::chrono::seconds budget)
     {
-        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::untouched);
+        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::Untouched);
         if (!db)
             return;
         db_.emplace(std::move(*db));
@@ -390,7 +390,7 @@ Result<bool> write_tiles(sqlite3* output, FlushAlongside& flush, TileBatchQueue&
     std::size_t bytes_since_flush = 0;
     std::optional<TileKey> last;
     bool indexed = true;
-    report(options, ConvertStage::copying, 0, total());
+    report(options, ConvertStage::Copying, 0, total());
     while (auto batch = queue.pop()) {
         for (const auto& tile : batch->tiles()) {
             const TileKey key { tile.zoom, tile.column, tile.row };
@@ -417,7 +417,7 @@ Result<bool> write_tiles(sqlite3* output, FlushAlongside& flush, TileBatchQueue&
         queue.give_back(std::move(*batch));
         if (stop_asked(options))
             return failure(stopped);
-        report(options, ConvertStage::copying, written, total());
+        report(options, ConvertStage::Copying, written, total());
     }
     return indexed;
 }
@@ -448,7 +448,7 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, FlushAlongside&
         return failure("Kartpakken inneholder ingen kartfliser.");
     read->indexed = indexed;
     // Now the total is known for certain, whether or not the count alongside has finished.
-    report(options, ConvertStage::copying, read->count, read->count);
+    report(options, ConvertStage::Copying, read->count, read->count);
     return read;
 }
 
@@ -488,7 +488,7 @@ Result<void> check_output(const std::filesystem::path& input, const std::filesys
         return failure("Den nye kartpakken kan ikke erstatte originalen. Velg et annet navn.");
     if (S_ISDIR(output_status.st_mode))
         return failure(output.native() + " er en mappe. Velg et filnavn.");
-    if (existing == ExistingOutput::keep)
+    if (existing == ExistingOutput::Keep)
         return failure(output_exists_message(output));
     return {};
 }
@@ -498,7 +498,7 @@ Result<void> check_output(const std::filesystem::path& input, const std::filesys
 Result<ConvertedContent> convert_into(
     const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options)
 {
-    const auto source = TRY(pack::open_pack_db(input, options.budget, pack::PackFileAccess::untouched));
+    const auto source = TRY(pack::open_pack_db(input, options.budget, pack::PackFileAccess::Untouched));
     // A view over deduplicated tiles looks every image up by its key, all over the file; a
     // bigger cache than the guarded connection's 2 MiB saves most of those reads.
     sqlite3_exec(source.handle(), source_cache, nullptr, nullptr, nullptr);
@@ -562,8 +562,8 @@ Result<ConvertReport> convert_pack(
         return failure("Kunne ikke skrive den nye kartpakken.");
     if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
         return failure(converted_size_message(attributes->size));
-    report(options, ConvertStage::checking, 0, std::nullopt);
-    auto checked = pack::inspect_pack(pending.path(), {}, attributes->size, pack::PackFileAccess::read_only);
+    report(options, ConvertStage::Checking, 0, std::nullopt);
+    auto checked = pack::inspect_pack(pending.path(), {}, attributes->size, pack::PackFileAccess::ReadOnly);
     if (!checked)
         return failure("Den nye kartpakken ble ikke godkjent: " + checked.error().message);
     if (stop_asked(options))

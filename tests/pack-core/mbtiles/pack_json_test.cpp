@@ -15,7 +15,7 @@ Pack sample_pack()
     pack.bounds = { -180, -85.0511287798066, 10.5, 60 };
     pack.min_zoom = 3;
     pack.max_zoom = 14;
-    pack.format = TileFormat::jpg;
+    pack.format = TileFormat::Jpg;
     pack.bytes = 2'147'483'648;
     pack.imported_at = 1'700'000'000'123;
     pack.attribution = "© Kartverket";

@@ -266,7 +266,7 @@ TEST_F(ValidatePackTest, DerivesTheRecord)
     ASSERT_TRUE(result.has_value()) << result.error();
     EXPECT_EQ(result->id, "the-id");
     EXPECT_EQ(result->bytes, 4321u);
-    EXPECT_EQ(result->format, TileFormat::jpg);
+    EXPECT_EQ(result->format, TileFormat::Jpg);
     EXPECT_EQ(result->min_zoom, 2);
     EXPECT_EQ(result->max_zoom, 9);
     EXPECT_EQ(result->name, std::string(160, 'K'));

@@ -47,7 +47,7 @@ TEST(ConvertCrash, AKilledConversionNeverLeavesARefusedPackAtTheOutput)
 {
     TempDir directory;
     testing::SourcePack pack;
-    pack.layout = testing::SourceLayout::view_over_map_and_images;
+    pack.layout = testing::SourceLayout::ViewOverMapAndImages;
     pack.metadata = { { std::string("name"), std::string("Krasjtest") } };
     for (std::int64_t i = 0; i < 2048; ++i)
         pack.tiles.push_back({ 6, i % 64, i / 64, png_tile(256, 256, 1'500 + std::size_t(i % 7) * 100) });
