@@ -9,8 +9,8 @@
 #include "bridge/command_bridge.h"
 #include "bridge/workspace_commands.h"
 #include "core/async_runtime.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
 #include "platform/gtk/gtk_webview_host.h"
 
 #include <gtk/gtk.h>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the tile header check and holds it to what it promises.
-#include "mbtiles/sniff_tile.h"
+#include "pack/sniff_tile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 #include "packtool/pending_output.h"
 
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "packtool/library_survey.h"
 
 #include "core/build_config.h"
-#include "mbtiles/file_attributes.h"
-#include "mbtiles/list_library.h"
-#include "mbtiles/load_pack.h"
+#include "pack/file_attributes.h"
+#include "pack/list_library.h"
+#include "pack/load_pack.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/result.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/pack.h"
+#include "pack/library_state.h"
+#include "pack/pack.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "packtool/pack_examination.h"
 
 #include "core/unique_fd.h"
-#include "mbtiles/chosen_file_check.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/pack_db.h"
-#include "mbtiles/sql_statement.h"
+#include "pack/chosen_file_check.h"
+#include "pack/import_file.h"
+#include "pack/pack_db.h"
+#include "pack/sql_statement.h"
 #include "packtool/convert_pack.h"
 #include "packtool/tile_content.h"
 
@@ -232,7 +232,7 @@ std::optional<std::string> trial_conversion(const std::filesystem::path& file)
     return converted.error();
 }
 
-// The checks the import makes before it copies the file (mbtiles/chosen_file_check.h), then
+// The checks the import makes before it copies the file (pack/chosen_file_check.h), then
 // the file's header; answers the message of the first that fails.
 std::optional<std::string> refuse_as_file(PackExamination& examination)
 {

@@ -3,7 +3,7 @@
 #include "progress_line.h"
 #include "terminal_text.h"
 
-#include "mbtiles/tile_format.h"
+#include "pack/tile_format.h"
 #include "packtool/convert_pack.h"
 
 #include <cstdio>

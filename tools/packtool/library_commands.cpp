@@ -1,10 +1,10 @@
 #include "commands.h"
 #include "terminal_text.h"
 
-#include "mbtiles/change_library.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_read.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/tile_read.h"
 #include "packtool/library_conversion.h"
 #include "packtool/library_survey.h"
 

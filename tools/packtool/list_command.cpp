@@ -2,9 +2,9 @@
 #include "json_output.h"
 #include "terminal_text.h"
 
-#include "mbtiles/list_library.h"
-#include "mbtiles/pack_json.h"
-#include "mbtiles/tile_format.h"
+#include "pack/list_library.h"
+#include "pack/pack_json.h"
+#include "pack/tile_format.h"
 #include "packtool/library_survey.h"
 
 #include <ctime>

@@ -1,7 +1,7 @@
 // Kills `skarvel-packtool convert` at random moments, many times, and checks after each kill that
 // the output name holds either nothing or a pack the program accepts with every source tile.
 
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 #include "source_pack.h"
 
 #include <gtest/gtest.h>

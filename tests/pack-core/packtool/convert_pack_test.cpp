@@ -1,8 +1,8 @@
 #include "packtool/convert_pack.h"
 
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/validate_pack.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/validate_pack.h"
 #include "source_pack.h"
 
 #include <gmock/gmock.h>

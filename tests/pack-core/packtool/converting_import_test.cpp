@@ -2,9 +2,9 @@
 // packs it holds already; and the tool's verdict on whether a conversion helps, checked against
 // the conversion itself.
 
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/pack_json.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/pack_json.h"
 #include "packtool/convert_pack.h"
 #include "packtool/library_conversion.h"
 #include "packtool/pack_examination.h"

@@ -2,10 +2,10 @@
 // `remove`, the same code) at random moments, many times, and checks after each kill that the
 // library lists only whole packs, and that a removal cut short leaves no pack half there.
 
-#include "mbtiles/change_library.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/list_library.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/list_library.h"
 #include "source_pack.h"
 
 #include <gtest/gtest.h>
