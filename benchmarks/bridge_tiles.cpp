@@ -45,6 +45,7 @@ public:
     Result<std::string> diagnostics_json() override { return failure("no launcher in the benchmark"); }
     Result<std::string> snapshot_json() override { return failure("no launcher in the benchmark"); }
     Result<std::string> open_online() override { return failure("no launcher in the benchmark"); }
+    void offline_page_drawn() override { }
 };
 
 class AllowEverything final : public host::WindowDelegate {
