@@ -5,8 +5,8 @@
 #include "bridge/tile_route.h"
 #include "core/url.h"
 #include "links/local_url.h"
-#include "mbtiles/tile_format.h"
-#include "mbtiles/tile_lanes.h"
+#include "pack/tile_format.h"
+#include "pack/tile_lanes.h"
 
 #include <string>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "bridge/local_scheme_handler.h"
 #include "bridge/tile_route.h"
 
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
 #include "mbtiles_fixture.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
 
 #include <gtest/gtest.h>
 
