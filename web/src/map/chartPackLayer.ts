@@ -78,6 +78,8 @@ export class ChartPackLayer extends L.TileLayer {
       image.removeAttribute('src');
       void this.explainFailure(coords, image, done);
     }) as HTMLImageElement;
+    // Decoded off the page's thread: a tile that arrives costs the thread only its drawing.
+    image.decoding = 'async';
     return image;
   }
 
