@@ -12,8 +12,9 @@ value tells its zoom, its red value its address (see chart_pack_fixture.coded_pn
 poll tells drawn tiles of the new zoom from gaps, from tiles still fading in and from the old
 zoom's tiles that Leaflet shows enlarged until the new ones are there. One view change counts
 from the X input to the first screen poll after which the drawn part of the map no longer
-changed (for 1.5 s). The second pan west comes back to the zoom step's view: the bare window may
-take those tiles from its memory cache, which the program's local origin does not allow. Each run measures a zoom step in, three pans by nearly the map's width and a zoom step out.
+changed (for 1.5 s). The first pan west comes back to the zoom step's view: both windows may take
+those tiles from the engine's memory cache (the program's tile route lets the engine keep the tiles
+it sent). Each run measures a zoom step in, three pans by nearly the map's width and a zoom step out.
 
 Beside it: the page's main-thread time per tile, the CPU time of the main threads of the web
 processes under each window (the page's thread; /proc schedstat) during a view change, divided by
