@@ -52,12 +52,12 @@ std::string immutable_uri(const std::filesystem::path& absolute)
     return uri + "?immutable=1";
 }
 
-int open_connection(const std::filesystem::path& absolute, PackFileAccess access, sqlite3** db)
+int open_connection(const std::filesystem::path& absolute, PackFileAccess access, const char* vfs, sqlite3** db)
 {
     if (access == PackFileAccess::untouched)
         return sqlite3_open_v2(immutable_uri(absolute).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-            nullptr);
-    return sqlite3_open_v2(absolute.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            vfs);
+    return sqlite3_open_v2(absolute.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs);
 }
 
 }
@@ -90,12 +90,13 @@ sqlite3* PackDb::handle() const
     return connection_->db;
 }
 
-Result<PackDb> open_pack_db(const std::filesystem::path& file, std::chrono::seconds budget, PackFileAccess access)
+Result<PackDb> open_pack_db(
+    const std::filesystem::path& file, std::chrono::seconds budget, PackFileAccess access, const char* vfs)
 {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(file, error);
     auto connection = std::make_unique<PackDb::Connection>();
-    if (error || open_connection(absolute, access, &connection->db) != SQLITE_OK)
+    if (error || open_connection(absolute, access, vfs, &connection->db) != SQLITE_OK)
         return failure("Kartpakken kunne ikke åpnes som SQLite.");
     sqlite3* db = connection->db;
 

@@ -41,7 +41,7 @@ public:
 private:
     struct Connection;
     explicit PackDb(std::unique_ptr<Connection> connection);
-    friend Result<PackDb> open_pack_db(const std::filesystem::path&, std::chrono::seconds, PackFileAccess);
+    friend Result<PackDb> open_pack_db(const std::filesystem::path&, std::chrono::seconds, PackFileAccess, const char*);
 
     std::unique_ptr<Connection> connection_;
 };
@@ -49,9 +49,10 @@ private:
 // Opens `file` (made absolute first, so that SQLite never reads the name as a URI; the
 // untouched form builds its URI from the absolute path with every special byte escaped) and
 // applies the guards in a fixed order; the deadline is now + `budget` on the monotonic clock.
+// `vfs` names the SQLite VFS to read the file through (null: the default one).
 // Errors: "Kartpakken kunne ikke åpnes som SQLite.", "Kartpakken kunne ikke åpnes.", "Kunne ikke
 // avgrense kartflisstørrelsen.", "Kunne ikke sikre kartspørringen.", "Ugyldig SQLite-kartpakke.".
 Result<PackDb> open_pack_db(const std::filesystem::path& file, std::chrono::seconds budget,
-    PackFileAccess access = PackFileAccess::read_only);
+    PackFileAccess access = PackFileAccess::read_only, const char* vfs = nullptr);
 
 }

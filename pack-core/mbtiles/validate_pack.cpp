@@ -312,9 +312,9 @@ std::uint64_t milliseconds_since_epoch()
 }
 
 std::expected<InspectedPack, ValidationFault> inspect_pack(
-    const std::filesystem::path& file, std::string id, std::uint64_t bytes, PackFileAccess access)
+    const std::filesystem::path& file, std::string id, std::uint64_t bytes, PackFileAccess access, const char* vfs)
 {
-    const auto db = open_pack_db(file, validation_budget, access);
+    const auto db = open_pack_db(file, validation_budget, access, vfs);
     if (!db)
         return refuse(ValidationCheck::open, db.error());
     sqlite3* handle = db->handle();

@@ -67,8 +67,9 @@ Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, st
 
 // The same checks in the same order, answering besides the record the tile count, and on a
 // failure where it happened. `access` chooses how the file is opened (the import validates its
-// own copy read-only; support tools leave the user's file untouched).
-std::expected<InspectedPack, ValidationFault> inspect_pack(
-    const std::filesystem::path& file, std::string id, std::uint64_t bytes, PackFileAccess access);
+// own copy read-only; support tools leave the user's file untouched) and `vfs` through which SQLite
+// VFS (null: the default one).
+std::expected<InspectedPack, ValidationFault> inspect_pack(const std::filesystem::path& file, std::string id,
+    std::uint64_t bytes, PackFileAccess access, const char* vfs = nullptr);
 
 }

@@ -9,6 +9,7 @@
 #include "mbtiles/tile_address.h"
 #include "packtool/converted_metadata.h"
 #include "packtool/flush_alongside.h"
+#include "packtool/sequential_file_vfs.h"
 #include "packtool/tile_batches.h"
 #include "packtool/tile_content.h"
 
@@ -212,7 +213,8 @@ void note_side_files(const std::filesystem::path& input, std::vector<std::string
 Result<OwnedDb> open_output(const std::filesystem::path& file)
 {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened
+        = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, sequential_file_vfs());
     OwnedDb db(raw);
     if (opened != SQLITE_OK || sqlite3_exec(db.get(), output_settings, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(db.get(), output_schema, nullptr, nullptr, nullptr) != SQLITE_OK
@@ -268,7 +270,7 @@ class TileCounter {
 public:
     TileCounter(const std::filesystem::path& input, std::chrono::seconds budget)
     {
-        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::untouched);
+        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::untouched, sequential_file_vfs());
         if (!db)
             return;
         db_.emplace(std::move(*db));
@@ -495,7 +497,7 @@ Result<void> check_output(const std::filesystem::path& input, const std::filesys
 Result<ConvertedContent> convert_into(
     const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options)
 {
-    const auto source = pack::open_pack_db(input, options.budget, pack::PackFileAccess::untouched);
+    const auto source = pack::open_pack_db(input, options.budget, pack::PackFileAccess::untouched, sequential_file_vfs());
     if (!source)
         return std::unexpected(source.error());
     // A view over deduplicated tiles looks every image up by its key, all over the file; a
@@ -576,7 +578,9 @@ Result<ConvertReport> convert_pack(
     if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
         return failure(converted_size_message(attributes->size));
     report(options, ConvertStage::checking, 0, std::nullopt);
-    auto checked = pack::inspect_pack(pending->path(), {}, attributes->size, pack::PackFileAccess::read_only);
+    // Nothing writes the new pack any more, so its one scan can read ahead.
+    auto checked
+        = pack::inspect_pack(pending->path(), {}, attributes->size, pack::PackFileAccess::read_only, sequential_file_vfs());
     if (!checked)
         return failure("Den nye kartpakken ble ikke godkjent: " + checked.error().message);
     if (stop_asked(options))

@@ -131,6 +131,24 @@ describe("overview", () => {
     }
   });
 
+  it("draws the land at street zooms, where the coast lies far off the view, and the sea without it", async () => {
+    const canvasSize = (page) =>
+      page.evaluate(() => {
+        const canvas = document.querySelector(".leaflet-offlineOverview-pane canvas");
+        return canvas.width * canvas.height;
+      });
+    for (const [place, lat, lng, allLand] of [["Dovrefjell", 62.2, 9.5, true], ["the North Sea", 57.5, 3.5, false]]) {
+      const snapshot = JSON.stringify({ viewport: { lat, lng, zoom: 16 } });
+      const page = await browser.open({ host: `{ launcher_status: () => ({ mode: 'offline', reason: 'manual' }), get_offline_snapshot: () => (${snapshot}) }` });
+      await page.waitForFunction(() => performance.getEntriesByType("resource").some((entry) => /\/assets\/basemap-[\w-]{8}\.js$/.test(entry.name)));
+      await page.waitForFunction(() => document.querySelector(".leaflet-offlineOverview-pane canvas") !== null);
+      await page.waitForTimeout(300);
+      const land = await landPixels(page);
+      assert.equal(land, allLand ? await canvasSize(page) : 0, `land pixels over ${place}`);
+      await page.close();
+    }
+  });
+
   it("shows a snapshot's route with S and M, but ends at the snapshot's viewport", async () => {
     const snapshot = JSON.stringify({
       viewport: { lat: 40, lng: -40, zoom: 9 },
