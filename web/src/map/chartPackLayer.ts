@@ -78,7 +78,7 @@ export class ChartPackLayer extends L.TileLayer {
       image.removeAttribute('src');
       void this.explainFailure(coords, image, done);
     }) as HTMLImageElement;
-    // Decoded off the page's thread: a tile that arrives costs the thread only its drawing.
+    // The engine may decode the tile off the page's thread rather than while it paints.
     image.decoding = 'async';
     return image;
   }
