@@ -1,7 +1,7 @@
 #include "bench_fixtures.h"
 
-#include "mbtiles/pack_json.h"
-#include "mbtiles/validate_pack.h"
+#include "pack/pack_json.h"
+#include "pack/validate_pack.h"
 
 #include <sqlite3.h>
 

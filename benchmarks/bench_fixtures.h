@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mbtiles/library_state.h"
-#include "mbtiles/pack.h"
-#include "mbtiles/tile_read.h"
+#include "pack/library_state.h"
+#include "pack/pack.h"
+#include "pack/tile_read.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -9,8 +9,8 @@
 #include "bridge/command_bridge.h"
 #include "bridge/workspace_commands.h"
 #include "core/async_runtime.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
 #include "platform/gtk/gtk_webview_host.h"
 
 #include <gtk/gtk.h>
@@ -45,6 +45,7 @@ public:
     Result<std::string> diagnostics_json() override { return failure("no launcher in the benchmark"); }
     Result<std::string> snapshot_json() override { return failure("no launcher in the benchmark"); }
     Result<std::string> open_online() override { return failure("no launcher in the benchmark"); }
+    void offline_page_drawn() override { }
 };
 
 class AllowEverything final : public host::WindowDelegate {

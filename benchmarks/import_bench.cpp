@@ -4,7 +4,7 @@
 #include "bench_fixtures.h"
 #include "child_process.h"
 
-#include "mbtiles/copy_and_commit.h"
+#include "pack/copy_and_commit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,9 @@ value tells its zoom, its red value its address (see chart_pack_fixture.coded_pn
 poll tells drawn tiles of the new zoom from gaps, from tiles still fading in and from the old
 zoom's tiles that Leaflet shows enlarged until the new ones are there. One view change counts
 from the X input to the first screen poll after which the drawn part of the map no longer
-changed (for 1.5 s). The second pan west comes back to the zoom step's view: the bare window may
-take those tiles from its memory cache, which the program's local origin does not allow. Each run measures a zoom step in, three pans by nearly the map's width and a zoom step out.
+changed (for 1.5 s). The first pan west comes back to the zoom step's view: both windows may take
+those tiles from the engine's memory cache (the program's tile route lets the engine keep the tiles
+it sent). Each run measures a zoom step in, three pans by nearly the map's width and a zoom step out.
 
 Beside it: the page's main-thread time per tile, the CPU time of the main threads of the web
 processes under each window (the page's thread; /proc schedstat) during a view change, divided by
@@ -235,8 +236,11 @@ def run_steps(screen, rect, pids):
     changes = []
     for kind, zoom, key in STEPS:
         if key:
-            # The map has the keyboard since the first press; "+" and "-" zoom by one step about
-            # the map's centre.
+            # "+" and "-" zoom by one step about the map's centre. A press on the map's centre
+            # first gives the map the keyboard again: a page that moved the focus while it started
+            # (a banner coming in, for one) would otherwise let the key go elsewhere.
+            xdotool("mousemove", *centre, "click", 1)
+            time.sleep(0.3)
             started = time.monotonic()
             xdotool("key", key)
         else:
@@ -286,24 +290,38 @@ class FloorRun:
         self.process.wait()
 
 
-def wait_for_tiles(screen, zoom, timeout=60):
-    """Where tiles of `zoom` show, once that has stayed the same for a second."""
+def wait_for_tiles(screen, zoom, timeout=60, steady=1):
+    """Where tiles of `zoom` show, once that has stayed the same for `steady` seconds."""
     deadline = time.monotonic() + timeout
     seen, since = None, None
     while time.monotonic() < deadline:
         rect = screen.coded_bounds(zoom)
         if rect != seen:
             seen, since = rect, time.monotonic()
-        elif rect is not None and rect[2] > 400 and rect[3] > 300 and time.monotonic() - since > 1:
+        elif rect is not None and rect[2] > 400 and rect[3] > 300 and time.monotonic() - since > steady:
             return rect
         time.sleep(0.2)
     raise RuntimeError("no chart tiles appeared")
+
+
+def wait_for_map_at(screen, zoom, rect, timeout=30):
+    """Waits until the tiles of `zoom` fill `rect`: the program's workspace shows its banner about the
+    online chart once that attempt has ended, which moves the map down, and a view change measured
+    while that happens is measured on a map that moves."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        seen = screen.coded_bounds(zoom)
+        if seen is not None and all(abs(a - b) <= 2 for a, b in zip(seen, rect)):
+            return
+        time.sleep(0.2)
+    raise RuntimeError(f"the map never came to {rect}")
 
 
 def measure(run, screen, rect):
     try:
         pids = web_processes(run.process.pid)
         wait_for_start_view(screen, rect, pids)
+        wait_for_map_at(screen, min(PACK_ZOOMS), rect)
         # The first press on a new window only gives it the pointer; it also gives the map the
         # keyboard.
         xdotool("mousemove", rect[0] + rect[2] // 2, rect[1] + rect[3] // 2, "click", 1)
@@ -335,7 +353,8 @@ def main():
         # Where the program's map is: the floor's map goes there too.
         run = ProgramRun(data_home)
         try:
-            rect = wait_for_tiles(screen, min(PACK_ZOOMS))
+            # Long enough for the banner about the online chart to come in.
+            rect = wait_for_tiles(screen, min(PACK_ZOOMS), steady=8)
             screenshot(BUILD / "bench-tile-fill" / "program-start.png")
         finally:
             run.stop()

@@ -5,8 +5,8 @@
 #include "bench_figures.h"
 
 #include "core/async_runtime.h"
-#include "mbtiles/tile_lanes.h"
-#include "mbtiles/tile_read.h"
+#include "pack/tile_lanes.h"
+#include "pack/tile_read.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -3,7 +3,7 @@
 #include "bench_fixtures.h"
 #include "bench_figures.h"
 
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

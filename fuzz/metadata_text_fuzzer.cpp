@@ -1,8 +1,8 @@
 // Feeds arbitrary metadata values to the text rules of the validation: the bounds reader, the
 // cleaning of names and attributions, and white-space trimming. The first byte picks the
 // cleaning's character limit.
-#include "mbtiles/bounds.h"
-#include "mbtiles/clean_text.h"
+#include "pack/bounds.h"
+#include "pack/clean_text.h"
 #include "core/unicode_text.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the catalogue-file reader: whatever it accepts must survive being
 // written and read again unchanged, and the checks of a catalogue load must not fault on it.
-#include "mbtiles/bounds.h"
-#include "mbtiles/pack_json.h"
+#include "pack/bounds.h"
+#include "pack/pack_json.h"
 #include "core/unicode_text.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // Writes each input to a file and validates it as a chart pack, as the import does with its
 // private copy. Seeds are small valid packs (scripts/fuzz makes them), so mutations reach the
 // table, metadata, index and tile checks. An accepted pack must hold the record's invariants.
-#include "mbtiles/bounds.h"
-#include "mbtiles/pack_json.h"
+#include "pack/bounds.h"
+#include "pack/pack_json.h"
 #include "core/unicode_text.h"
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 
 #include <unistd.h>
 

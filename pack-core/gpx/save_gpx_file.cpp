@@ -35,8 +35,7 @@ std::string_view message_for(ReplaceFailure failure)
 
 Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view content)
 {
-    if (auto checked = check_gpx("tur", content); !checked)
-        return failure(std::move(checked.error()));
+    TRY(check_gpx("tur", content));
     if (!has_extension(target, "gpx"))
         return failure(std::string(wrong_extension));
     if (auto replaced = replace_file(target, content, "skarvel-export"); !replaced)

@@ -1,14 +1,15 @@
 #include "packtool/convert_pack.h"
 
-#include "mbtiles/file_attributes.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/load_pack.h"
-#include "mbtiles/pack_db.h"
-#include "mbtiles/sniff_tile.h"
-#include "mbtiles/sql_statement.h"
-#include "mbtiles/tile_address.h"
+#include "pack/file_attributes.h"
+#include "pack/import_file.h"
+#include "pack/load_pack.h"
+#include "pack/pack_db.h"
+#include "pack/sniff_tile.h"
+#include "pack/sql_statement.h"
+#include "pack/tile_address.h"
 #include "packtool/converted_metadata.h"
 #include "packtool/flush_alongside.h"
+#include "packtool/sequential_file_vfs.h"
 #include "packtool/tile_batches.h"
 #include "packtool/tile_content.h"
 
@@ -189,10 +190,7 @@ Result<SourceContent> read_source_layout(sqlite3* db)
         content.changes.push_back("Kartpakken manglet en lesbar «metadata»-tabell; en ny er laget.");
         return content;
     }
-    auto rows = read_source_metadata(db);
-    if (!rows)
-        return std::unexpected(rows.error());
-    content.metadata = std::move(*rows);
+    content.metadata = TRY(read_source_metadata(db));
     return content;
 }
 
@@ -212,7 +210,8 @@ void note_side_files(const std::filesystem::path& input, std::vector<std::string
 Result<OwnedDb> open_output(const std::filesystem::path& file)
 {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened
+        = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, sequential_file_vfs());
     OwnedDb db(raw);
     if (opened != SQLITE_OK || sqlite3_exec(db.get(), output_settings, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(db.get(), output_schema, nullptr, nullptr, nullptr) != SQLITE_OK
@@ -246,13 +245,13 @@ Result<void> insert_metadata(sqlite3* db, const std::vector<std::pair<std::strin
 std::string refusal_for_content(std::span<const std::uint8_t> bytes, const std::string& sniffed, const SqlStatement& tiles)
 {
     switch (recognise_tile(bytes)) {
-    case TileContent::webp:
+    case TileContent::Webp:
         return at_tile("Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG; lag kartpakken på nytt med "
                        "PNG- eller JPEG-fliser.",
             tiles);
-    case TileContent::gzip:
-    case TileContent::zlib:
-    case TileContent::vector:
+    case TileContent::Gzip:
+    case TileContent::Zlib:
+    case TileContent::Vector:
         return at_tile("Kartpakken inneholder vektorfliser. Programmet viser bare rasterkart; lag kartpakken på nytt med "
                        "PNG- eller JPEG-fliser.",
             tiles);
@@ -268,7 +267,7 @@ class TileCounter {
 public:
     TileCounter(const std::filesystem::path& input, std::chrono::seconds budget)
     {
-        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::untouched);
+        auto db = pack::open_pack_db(input, budget, pack::PackFileAccess::Untouched, sequential_file_vfs());
         if (!db)
             return;
         db_.emplace(std::move(*db));
@@ -299,6 +298,10 @@ private:
     std::thread thread_;
 };
 
+// How reading the tiles ended early: the source could not be read or holds a tile that cannot be
+// converted, or the reading stopped (because it was asked to, or because the writer gave up).
+enum class ReadingEnd { Refused, Stopped };
+
 struct CopiedTiles {
     std::uint64_t count = 0;
     std::optional<TileFormat> format;
@@ -314,13 +317,14 @@ struct TileKey {
 };
 
 // Reads and checks every tile of the source, handing them over in batches. Runs on its own
-// thread, the only one that uses `source` meanwhile. Answers nothing special when the writer
-// gave up: the writer's own message is the one to report then.
-Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const ConvertOptions& options)
+// thread, the only one that uses `source` meanwhile. Answers a stop when the writer gave up: the
+// writer's own message is the one to report then.
+KindedResult<CopiedTiles, ReadingEnd> read_tiles(sqlite3* source, TileBatchQueue& queue, const ConvertOptions& options)
 {
     auto tiles = SqlStatement::prepare(source, "SELECT zoom_level, tile_column, tile_row, tile_data FROM tiles");
     if (!tiles)
-        return failure(std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
+        return failure(
+            ReadingEnd::Refused, std::string("Kartflisene kunne ikke leses (") + sqlite3_errmsg(source) + ").");
 
     CopiedTiles copied;
     TileBatch batch = queue.spare();
@@ -329,9 +333,10 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
         if (status == SQLITE_DONE)
             break;
         if (status != SQLITE_ROW)
-            return failure(std::string("Kartpakken er skadet eller kunne ikke leses (") + sqlite3_errmsg(source) + ").");
+            return failure(ReadingEnd::Refused,
+                std::string("Kartpakken er skadet eller kunne ikke leses (") + sqlite3_errmsg(source) + ").");
         if (copied.count >= pack::max_pack_tiles)
-            return failure("Kartpakken kan ha maksimalt én million kartfliser.");
+            return failure(ReadingEnd::Refused, "Kartpakken kan ha maksimalt én million kartfliser.");
 
         const bool integers = tiles->column_type(0) == SQLITE_INTEGER && tiles->column_type(1) == SQLITE_INTEGER
             && tiles->column_type(2) == SQLITE_INTEGER;
@@ -340,35 +345,36 @@ Result<CopiedTiles> read_tiles(sqlite3* source, TileBatchQueue& queue, const Con
         const std::int64_t row = tiles->column_int64(2);
         if (!integers || zoom < 0 || zoom > pack::max_tile_zoom || column < 0 || row < 0 || column > 0xFFFF'FFFF
             || row > 0xFFFF'FFFF)
-            return failure(at_tile("Ugyldig zoomnivå eller fliskoordinat.", *tiles));
+            return failure(ReadingEnd::Refused, at_tile("Ugyldig zoomnivå eller fliskoordinat.", *tiles));
         if (auto address = pack::check_tile_address(
                 static_cast<std::uint32_t>(zoom), static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
             !address)
-            return failure(at_tile(address.error(), *tiles));
+            return failure(ReadingEnd::Refused, at_tile(address.error(), *tiles));
 
         if (tiles->column_type(3) != SQLITE_BLOB)
-            return failure(at_tile("Kartpakken inneholder ugyldige rasterfliser.", *tiles));
+            return failure(ReadingEnd::Refused, at_tile("Kartpakken inneholder ugyldige rasterfliser.", *tiles));
         const auto data = tiles->column_blob(3);
         if (!data)
-            return failure(at_tile("Ugyldig kartflis.", *tiles));
+            return failure(ReadingEnd::Refused, at_tile("Ugyldig kartflis.", *tiles));
         const auto header = pack::sniff_tile(*data);
         if (!header)
-            return failure(refusal_for_content(*data, header.error(), *tiles));
+            return failure(ReadingEnd::Refused, refusal_for_content(*data, header.error(), *tiles));
         if (!copied.format)
             copied.format = header->format;
         if (header->format != *copied.format)
-            return failure(at_tile("Kartpakken blander PNG- og JPEG-fliser. En kartpakke kan bare ha ett bildeformat.", *tiles));
+            return failure(ReadingEnd::Refused,
+                at_tile("Kartpakken blander PNG- og JPEG-fliser. En kartpakke kan bare ha ett bildeformat.", *tiles));
 
         batch.add(zoom, column, row, *data);
         ++copied.count;
         if (batch.tiles().size() >= tiles_per_batch || batch.byte_count() >= bytes_per_batch) {
             if (stop_asked(options) || !queue.push(std::move(batch)))
-                return failure(stopped);
+                return failure(ReadingEnd::Stopped, stopped);
             batch = queue.spare();
         }
     }
     if (!batch.empty() && !queue.push(std::move(batch)))
-        return failure(stopped);
+        return failure(ReadingEnd::Stopped, stopped);
     return copied;
 }
 
@@ -386,7 +392,7 @@ Result<bool> write_tiles(sqlite3* output, FlushAlongside& flush, TileBatchQueue&
     std::size_t bytes_since_flush = 0;
     std::optional<TileKey> last;
     bool indexed = true;
-    report(options, ConvertStage::copying, 0, total());
+    report(options, ConvertStage::Copying, 0, total());
     while (auto batch = queue.pop()) {
         for (const auto& tile : batch->tiles()) {
             const TileKey key { tile.zoom, tile.column, tile.row };
@@ -413,7 +419,7 @@ Result<bool> write_tiles(sqlite3* output, FlushAlongside& flush, TileBatchQueue&
         queue.give_back(std::move(*batch));
         if (stop_asked(options))
             return failure(stopped);
-        report(options, ConvertStage::copying, written, total());
+        report(options, ConvertStage::Copying, written, total());
     }
     return indexed;
 }
@@ -424,7 +430,7 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, FlushAlongside&
     const ConvertOptions& options, const TileCounter* counter)
 {
     TileBatchQueue queue(batches_waiting);
-    Result<CopiedTiles> read = failure(stopped);
+    KindedResult<CopiedTiles, ReadingEnd> read = failure(ReadingEnd::Stopped, stopped);
     std::thread reader([&] {
         read = read_tiles(source, queue, options);
         queue.finish();
@@ -435,17 +441,16 @@ Result<CopiedTiles> copy_tiles(sqlite3* source, sqlite3* output, FlushAlongside&
     reader.join();
     // A refused tile explains more than anything the writer met; the writer's failure explains
     // more than the reader stopping because of it.
-    if (!read && read.error() != stopped)
+    if (!read && read.error().kind != ReadingEnd::Stopped)
         return read;
-    if (!written)
-        return std::unexpected(written.error());
+    const bool indexed = TRY(written);
     if (!read)
         return read;
     if (read->count == 0)
         return failure("Kartpakken inneholder ingen kartfliser.");
-    read->indexed = *written;
+    read->indexed = indexed;
     // Now the total is known for certain, whether or not the count alongside has finished.
-    report(options, ConvertStage::copying, read->count, read->count);
+    report(options, ConvertStage::Copying, read->count, read->count);
     return read;
 }
 
@@ -485,7 +490,7 @@ Result<void> check_output(const std::filesystem::path& input, const std::filesys
         return failure("Den nye kartpakken kan ikke erstatte originalen. Velg et annet navn.");
     if (S_ISDIR(output_status.st_mode))
         return failure(output.native() + " er en mappe. Velg et filnavn.");
-    if (existing == ExistingOutput::keep)
+    if (existing == ExistingOutput::Keep)
         return failure(output_exists_message(output));
     return {};
 }
@@ -495,19 +500,15 @@ Result<void> check_output(const std::filesystem::path& input, const std::filesys
 Result<ConvertedContent> convert_into(
     const std::filesystem::path& input, const std::filesystem::path& output, const ConvertOptions& options)
 {
-    const auto source = pack::open_pack_db(input, options.budget, pack::PackFileAccess::untouched);
-    if (!source)
-        return std::unexpected(source.error());
+    const auto source = TRY(pack::open_pack_db(input, options.budget, pack::PackFileAccess::Untouched, sequential_file_vfs()));
     // A view over deduplicated tiles looks every image up by its key, all over the file; a
     // bigger cache than the guarded connection's 2 MiB saves most of those reads.
-    sqlite3_exec(source->handle(), source_cache, nullptr, nullptr, nullptr);
-    auto content = read_source_layout(source->handle());
-    if (!content)
-        return std::unexpected(content.error());
-    note_side_files(input, content->changes);
-    if (auto refusal = refusal_for_metadata(content->metadata))
+    sqlite3_exec(source.handle(), source_cache, nullptr, nullptr, nullptr);
+    auto content = TRY(read_source_layout(source.handle()));
+    note_side_files(input, content.changes);
+    if (auto refusal = refusal_for_metadata(content.metadata))
         return failure(*refusal);
-    auto metadata = convert_metadata(content->metadata);
+    auto metadata = convert_metadata(content.metadata);
 
     std::optional<TileCounter> counter;
     if (options.count_tiles)
@@ -516,36 +517,30 @@ Result<ConvertedContent> convert_into(
         return failure(stopped);
 
     FlushAlongside flush(output);
-    auto db = open_output(output);
-    if (!db)
-        return std::unexpected(db.error());
-    if (auto written = insert_metadata(db->get(), metadata.rows); !written)
-        return std::unexpected(written.error());
-    const auto copied = copy_tiles(source->handle(), db->get(), flush, options, counter ? &*counter : nullptr);
+    auto db = TRY(open_output(output));
+    TRY(insert_metadata(db.get(), metadata.rows));
+    const auto copied = TRY(copy_tiles(source.handle(), db.get(), flush, options, counter ? &*counter : nullptr));
     counter.reset();
-    if (!copied)
-        return std::unexpected(copied.error());
 
-    const std::string format(pack::tile_format_name(*copied->format));
+    const std::string format(pack::tile_format_name(*copied.format));
     if (metadata.declared_format != format)
         metadata.changes.push_back(format_change(metadata.declared_format, format));
-    if (auto written = insert_metadata(db->get(), { { "format", format } }); !written)
-        return std::unexpected(written.error());
-    if (!copied->indexed && sqlite3_exec(db->get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (sqlite3_errcode(db->get()) == SQLITE_CONSTRAINT)
-            return failure(duplicate_message(db->get()));
-        return failure(write_failure(db->get()));
+    TRY(insert_metadata(db.get(), { { "format", format } }));
+    if (!copied.indexed && sqlite3_exec(db.get(), output_index, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_errcode(db.get()) == SQLITE_CONSTRAINT)
+            return failure(duplicate_message(db.get()));
+        return failure(write_failure(db.get()));
     }
-    if (sqlite3_exec(db->get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failure(write_failure(db->get()));
-    if (sqlite3_close(db->release()) != SQLITE_OK)
+    if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure(write_failure(db.get()));
+    if (sqlite3_close(db.release()) != SQLITE_OK)
         return failure("Kunne ikke skrive den nye kartpakken.");
     if (stop_asked(options))
         return failure(stopped);
 
     ConvertedContent converted;
-    converted.tiles = copied->count;
-    converted.changes = std::move(content->changes);
+    converted.tiles = copied.count;
+    converted.changes = std::move(content.changes);
     converted.changes.insert(converted.changes.end(), std::make_move_iterator(metadata.changes.begin()),
         std::make_move_iterator(metadata.changes.end()));
     return converted;
@@ -558,36 +553,31 @@ Result<ConvertReport> convert_pack(
     const auto target = std::filesystem::absolute(output, error);
     if (error || !pack::has_mbtiles_extension(target))
         return failure("Gi den nye kartpakken et navn som slutter med .mbtiles, så programmet kan importere den.");
-    if (auto checked = check_output(input, target, options.existing); !checked)
-        return std::unexpected(checked.error());
+    TRY(check_output(input, target, options.existing));
 
-    auto pending = PendingOutput::create(target);
-    if (!pending)
-        return std::unexpected(pending.error());
-    auto converted = convert_into(input, pending->path(), options);
-    if (!converted)
-        return std::unexpected(converted.error());
-    if (auto flushed = pending->flush(); !flushed)
-        return std::unexpected(flushed.error());
+    auto pending = TRY(PendingOutput::create(target));
+    auto converted = TRY(convert_into(input, pending.path(), options));
+    TRY(pending.flush());
 
-    const auto attributes = pack::own_attributes(pending->path());
+    const auto attributes = pack::own_attributes(pending.path());
     if (!attributes)
         return failure("Kunne ikke skrive den nye kartpakken.");
     if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
         return failure(converted_size_message(attributes->size));
-    report(options, ConvertStage::checking, 0, std::nullopt);
-    auto checked = pack::inspect_pack(pending->path(), {}, attributes->size, pack::PackFileAccess::read_only);
+    report(options, ConvertStage::Checking, 0, std::nullopt);
+    // Nothing writes the new pack any more, so its one scan can read ahead.
+    auto checked
+        = pack::inspect_pack(pending.path(), {}, attributes->size, pack::PackFileAccess::ReadOnly, sequential_file_vfs());
     if (!checked)
         return failure("Den nye kartpakken ble ikke godkjent: " + checked.error().message);
     if (stop_asked(options))
         return failure(stopped);
 
-    if (auto placed = pending->place(options.existing); !placed)
-        return std::unexpected(placed.error());
+    TRY(pending.place(options.existing));
 
     ConvertReport finished;
     finished.result = std::move(*checked);
-    finished.changes = std::move(converted->changes);
+    finished.changes = std::move(converted.changes);
     return finished;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 #include "packtool/pending_output.h"
 
 #include <atomic>
@@ -17,9 +17,9 @@ namespace skarvel::packtool {
 
 enum class ConvertStage {
     // Reading, checking and writing tiles.
-    copying,
+    Copying,
     // Validating the new pack the way the import does.
-    checking,
+    Checking,
 };
 
 struct ConvertProgress {
@@ -30,7 +30,7 @@ struct ConvertProgress {
 };
 
 struct ConvertOptions {
-    ExistingOutput existing = ExistingOutput::keep;
+    ExistingOutput existing = ExistingOutput::Keep;
     // Whether to count the tiles alongside, so that progress can say "of how many".
     bool count_tiles = false;
     // Called on the converting thread at each stage and every few thousand tiles. May be empty.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mbtiles/bounds.h"
+#include "pack/bounds.h"
 
 #include <optional>
 #include <string>

@@ -20,8 +20,8 @@ pack::PackConverter library_converter()
         options.count_tiles = true;
         options.budget = import_conversion_budget;
         options.progress = [&progress](const ConvertProgress& step) {
-            if (step.stage == ConvertStage::copying)
-                progress.set(pack::ImportStage::converting, step.tiles_done, step.tiles_total);
+            if (step.stage == ConvertStage::Copying)
+                progress.set(pack::ImportStage::Converting, step.tiles_done, step.tiles_total);
         };
         TRY(convert_into(chosen, output, options));
         return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mbtiles/copy_and_commit.h"
+#include "pack/copy_and_commit.h"
 
 namespace skarvel::packtool {
 

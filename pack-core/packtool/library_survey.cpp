@@ -1,9 +1,9 @@
 #include "packtool/library_survey.h"
 
 #include "core/build_config.h"
-#include "mbtiles/file_attributes.h"
-#include "mbtiles/list_library.h"
-#include "mbtiles/load_pack.h"
+#include "pack/file_attributes.h"
+#include "pack/list_library.h"
+#include "pack/load_pack.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,7 +58,7 @@ Result<std::filesystem::path> locate_library(const std::filesystem::path& given)
     if (!attributes)
         return failure("Fant ikke noe kartbibliotek i " + given.native() + " (ingen mappe "
             + std::string(pack::library_directory_name) + ").");
-    if (attributes->kind != pack::FileKind::directory)
+    if (attributes->kind != pack::FileKind::Directory)
         return failure("Ugyldig kartbibliotek.");
     return library;
 }
@@ -89,10 +89,10 @@ LibrarySurvey survey_library(const pack::LibraryState& library)
         if (extension == "json") {
             auto loaded = pack::load_pack(library, stem);
             if (loaded && listed_ids.contains(stem)) {
-                entry.kind = LibraryEntryKind::listed_pack;
+                entry.kind = LibraryEntryKind::ListedPack;
                 entry.pack = std::move(*loaded);
             } else {
-                entry.kind = LibraryEntryKind::unlisted_catalogue;
+                entry.kind = LibraryEntryKind::UnlistedCatalogue;
                 if (!loaded)
                     entry.message = loaded.error();
                 else if (!survey.listing)
@@ -102,13 +102,13 @@ LibrarySurvey survey_library(const pack::LibraryState& library)
             }
         } else if (extension == "mbtiles") {
             if (!names.contains(stem + ".json")) {
-                entry.kind = LibraryEntryKind::pack_without_catalogue;
+                entry.kind = LibraryEntryKind::PackWithoutCatalogue;
                 entry.message = "Ingen katalogfil hører til denne kartpakken, så programmet viser den ikke.";
             } else {
                 continue;
             }
         } else if (extension == "pending") {
-            entry.kind = LibraryEntryKind::pending;
+            entry.kind = LibraryEntryKind::Pending;
             entry.message = "Rester etter en import som ble avbrutt; programmet bruker dem ikke.";
         } else {
             entry.message = "Programmet bruker ikke denne filen, men den teller med i grensen på "

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/result.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/pack.h"
+#include "pack/library_state.h"
+#include "pack/pack.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,20 +23,20 @@ Result<std::filesystem::path> locate_library(const std::filesystem::path& given)
 
 enum class LibraryEntryKind {
     // A catalogue file whose pack the program lists.
-    listed_pack,
+    ListedPack,
     // A catalogue file the program passes over; `message` says why.
-    unlisted_catalogue,
+    UnlistedCatalogue,
     // A pack file that no catalogue file claims.
-    pack_without_catalogue,
+    PackWithoutCatalogue,
     // What an interrupted import leaves behind.
-    pending,
+    Pending,
     // Anything else; it still counts towards the entry limit.
-    other,
+    Other,
 };
 
 struct LibraryEntry {
     std::string file_name;
-    LibraryEntryKind kind = LibraryEntryKind::other;
+    LibraryEntryKind kind = LibraryEntryKind::Other;
     std::uint64_t bytes = 0;
     std::optional<pack::Pack> pack;
     std::string message;

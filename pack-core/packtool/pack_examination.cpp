@@ -1,10 +1,10 @@
 #include "packtool/pack_examination.h"
 
 #include "core/unique_fd.h"
-#include "mbtiles/chosen_file_check.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/pack_db.h"
-#include "mbtiles/sql_statement.h"
+#include "pack/chosen_file_check.h"
+#include "pack/import_file.h"
+#include "pack/pack_db.h"
+#include "pack/sql_statement.h"
 #include "packtool/convert_pack.h"
 #include "packtool/tile_content.h"
 
@@ -49,24 +49,24 @@ std::string one_line(std::string text, std::size_t limit)
 ExaminedStage stage_of(pack::ValidationCheck check)
 {
     switch (check) {
-    case pack::ValidationCheck::open:
-        return ExaminedStage::open;
-    case pack::ValidationCheck::table_kinds:
-        return ExaminedStage::table_kinds;
-    case pack::ValidationCheck::metadata:
-        return ExaminedStage::metadata;
-    case pack::ValidationCheck::format:
-        return ExaminedStage::format;
-    case pack::ValidationCheck::row_order:
-        return ExaminedStage::row_order;
-    case pack::ValidationCheck::coordinate_index:
-        return ExaminedStage::coordinate_index;
-    case pack::ValidationCheck::tiles:
-        return ExaminedStage::tiles;
-    case pack::ValidationCheck::bounds:
+    case pack::ValidationCheck::Open:
+        return ExaminedStage::Open;
+    case pack::ValidationCheck::TableKinds:
+        return ExaminedStage::TableKinds;
+    case pack::ValidationCheck::Metadata:
+        return ExaminedStage::Metadata;
+    case pack::ValidationCheck::Format:
+        return ExaminedStage::Format;
+    case pack::ValidationCheck::RowOrder:
+        return ExaminedStage::RowOrder;
+    case pack::ValidationCheck::CoordinateIndex:
+        return ExaminedStage::CoordinateIndex;
+    case pack::ValidationCheck::Tiles:
+        return ExaminedStage::Tiles;
+    case pack::ValidationCheck::Bounds:
         break;
     }
-    return ExaminedStage::bounds;
+    return ExaminedStage::Bounds;
 }
 
 // Files SQLite keeps beside a database while it is written. The import copies the database
@@ -193,22 +193,22 @@ void describe_fault(PackExamination& examination)
 {
     if (examination.tile)
         describe_refused_tile(examination);
-    if (examination.stage == ExaminedStage::file || examination.stage == ExaminedStage::open)
+    if (examination.stage == ExaminedStage::File || examination.stage == ExaminedStage::Open)
         return;
-    const auto db = pack::open_pack_db(examination.file, description_budget, pack::PackFileAccess::untouched);
+    const auto db = pack::open_pack_db(examination.file, description_budget, pack::PackFileAccess::Untouched);
     if (!db)
         return;
     switch (examination.stage) {
-    case ExaminedStage::table_kinds:
+    case ExaminedStage::TableKinds:
         describe_tables(db->handle(), examination);
         break;
-    case ExaminedStage::metadata:
+    case ExaminedStage::Metadata:
         describe_metadata(db->handle(), examination);
         break;
-    case ExaminedStage::coordinate_index:
+    case ExaminedStage::CoordinateIndex:
         describe_indexes(db->handle(), examination);
         break;
-    case ExaminedStage::format:
+    case ExaminedStage::Format:
         describe_first_tile(db->handle(), examination);
         break;
     default:
@@ -232,7 +232,7 @@ std::optional<std::string> trial_conversion(const std::filesystem::path& file)
     return converted.error();
 }
 
-// The checks the import makes before it copies the file (mbtiles/chosen_file_check.h), then
+// The checks the import makes before it copies the file (pack/chosen_file_check.h), then
 // the file's header; answers the message of the first that fails.
 std::optional<std::string> refuse_as_file(PackExamination& examination)
 {
@@ -240,7 +240,7 @@ std::optional<std::string> refuse_as_file(PackExamination& examination)
     if (attributes && pack::has_mbtiles_extension(examination.file))
         examination.bytes = attributes->size;
     if (auto checked = pack::check_chosen_file(examination.file, attributes); !checked) {
-        if (checked.error().kind == pack::ChosenFileFault::symbolic_link) {
+        if (checked.error().kind == pack::ChosenFileFault::SymbolicLink) {
             std::error_code error;
             const auto target = std::filesystem::read_symlink(examination.file, error);
             if (!error)
@@ -286,11 +286,11 @@ PackExamination examine_pack(const std::filesystem::path& file)
     examination.file = file;
     if (auto refused = refuse_as_file(examination)) {
         examination.message = std::move(*refused);
-        examination.stage = ExaminedStage::file;
+        examination.stage = ExaminedStage::File;
         return examination;
     }
     note_side_files(examination);
-    auto inspected = pack::inspect_pack(file, {}, *examination.bytes, pack::PackFileAccess::untouched);
+    auto inspected = pack::inspect_pack(file, {}, *examination.bytes, pack::PackFileAccess::Untouched);
     if (inspected) {
         examination.accepted = std::move(*inspected);
         return examination;
@@ -301,7 +301,7 @@ PackExamination examine_pack(const std::filesystem::path& file)
     examination.subject = std::move(fault.subject);
     examination.tile = std::move(fault.tile);
     describe_fault(examination);
-    if (examination.stage != ExaminedStage::open) {
+    if (examination.stage != ExaminedStage::Open) {
         auto refusal = trial_conversion(file);
         examination.convert_may_help = !refusal.has_value();
         examination.convert_refusal = std::move(refusal);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +12,7 @@ namespace skarvel::packtool {
 
 // Where an examination stopped: the file checks the import makes before it copies (name, kind,
 // size, SQLite header), then the validation's own checks.
-enum class ExaminedStage { file, open, table_kinds, metadata, format, row_order, coordinate_index, tiles, bounds };
+enum class ExaminedStage { File, Open, TableKinds, Metadata, Format, RowOrder, CoordinateIndex, Tiles, Bounds };
 
 // What the tool tells about one MBTiles file: whether the program would import it, and if not,
 // the program's message, where the failing check looked, and what was found around it.
@@ -22,7 +22,7 @@ struct PackExamination {
     // Set when the program would accept the file.
     std::optional<pack::InspectedPack> accepted;
     std::string message;
-    ExaminedStage stage = ExaminedStage::file;
+    ExaminedStage stage = ExaminedStage::File;
     std::string subject;
     std::optional<pack::RefusedTile> tile;
     // Norwegian sentences about what the file holds near the fault, and about files beside it

@@ -86,7 +86,7 @@ Result<void> PendingOutput::flush() const
 
 Result<void> PendingOutput::place(ExistingOutput existing)
 {
-    const int renamed = existing == ExistingOutput::replace ? ::rename(path_.c_str(), target_.c_str())
+    const int renamed = existing == ExistingOutput::Replace ? ::rename(path_.c_str(), target_.c_str())
                                                             : rename_without_replacing(path_, target_);
     if (renamed != 0) {
         if (errno == EEXIST)

@@ -8,7 +8,7 @@
 namespace skarvel::packtool {
 
 // Whether a finished output may take the place of a file that already has its name.
-enum class ExistingOutput { keep, replace };
+enum class ExistingOutput { Keep, Replace };
 
 // The file a new pack is written into before it takes its final name: created exclusively in
 // the target's own directory (so the final rename stays on one file system) under a hidden name,

@@ -20,46 +20,46 @@ TileContent recognise_tile(std::span<const std::uint8_t> bytes)
 {
     using namespace std::string_view_literals;
     if (bytes.empty())
-        return TileContent::empty;
+        return TileContent::Empty;
     if (starts_with(bytes, "\x89PNG\r\n\x1A\n"sv))
-        return TileContent::png;
+        return TileContent::Png;
     if (starts_with(bytes, "\xFF\xD8"sv))
-        return TileContent::jpeg;
+        return TileContent::Jpeg;
     if (bytes.size() >= 12 && starts_with(bytes, "RIFF"sv) && starts_with(bytes.subspan(8), "WEBP"sv))
-        return TileContent::webp;
+        return TileContent::Webp;
     if (starts_with(bytes, "GIF87a"sv) || starts_with(bytes, "GIF89a"sv))
-        return TileContent::gif;
+        return TileContent::Gif;
     if (starts_with(bytes, "\x1F\x8B"sv))
-        return TileContent::gzip;
+        return TileContent::Gzip;
     // A zlib stream: deflate method, and the header's check bits make it a multiple of 31.
     if (bytes.size() >= 2 && (bytes[0] & 0x0F) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0)
-        return TileContent::zlib;
+        return TileContent::Zlib;
     // A vector tile is a list of layers: field 3, wire type 2 (0x1A), then a length.
     if (bytes[0] == 0x1A && bytes.size() >= 2)
-        return TileContent::vector;
-    return TileContent::unknown;
+        return TileContent::Vector;
+    return TileContent::Unknown;
 }
 
 std::string tile_content_name(TileContent content)
 {
     switch (content) {
-    case TileContent::png:
+    case TileContent::Png:
         return "PNG-bilde";
-    case TileContent::jpeg:
+    case TileContent::Jpeg:
         return "JPEG-bilde";
-    case TileContent::webp:
+    case TileContent::Webp:
         return "WebP-bilde";
-    case TileContent::gif:
+    case TileContent::Gif:
         return "GIF-bilde";
-    case TileContent::gzip:
+    case TileContent::Gzip:
         return "gzip-komprimerte data (vektorfliser lagres ofte slik)";
-    case TileContent::zlib:
+    case TileContent::Zlib:
         return "zlib-komprimerte data (vektorfliser lagres ofte slik)";
-    case TileContent::vector:
+    case TileContent::Vector:
         return "vektorflis (Mapbox Vector Tile)";
-    case TileContent::empty:
+    case TileContent::Empty:
         return "tom";
-    case TileContent::unknown:
+    case TileContent::Unknown:
         break;
     }
     return "ukjent innhold";

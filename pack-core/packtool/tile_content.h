@@ -8,7 +8,7 @@ namespace skarvel::packtool {
 
 // What a stored tile's bytes look like, judged by their first bytes only. The program shows PNG
 // and JPEG; the other kinds are the ones met in packs it refuses.
-enum class TileContent { png, jpeg, webp, gif, gzip, zlib, vector, empty, unknown };
+enum class TileContent { Png, Jpeg, Webp, Gif, Gzip, Zlib, Vector, Empty, Unknown };
 
 // `vector` is told only by a protocol-buffer start that a vector tile's first layer has
 // (field 3, length-delimited), since such tiles carry no magic number.

@@ -9,8 +9,8 @@
 #include "links/callback_link.h"
 #include "links/local_url.h"
 #include "links/second_start.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
 
 namespace skarvel::app {
 

@@ -3,9 +3,9 @@
 #include "bridge/guarded_reply.h"
 #include "core/async_runtime.h"
 #include "core/result.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
-#include "mbtiles/tile_read.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
+#include "pack/tile_read.h"
 
 #include <exception>
 #include <memory>

@@ -5,10 +5,11 @@
 #include "bridge/tile_route.h"
 #include "core/url.h"
 #include "links/local_url.h"
-#include "mbtiles/tile_format.h"
-#include "mbtiles/tile_lanes.h"
+#include "pack/tile_format.h"
+#include "pack/tile_lanes.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,15 +39,26 @@ host::SchemeResponse no_tile()
     return scheme_response(local_not_found());
 }
 
+// A sent tile may be kept by the engine: the tiles of a pack id never change while it exists. The
+// id is a new random UUID at each import, the tiles are written before the pack is listed and
+// never rewritten (a rename changes only the catalogue), and the id of a removed pack is not used
+// again. Only a sent tile is kept; a "not found" stays uncached, so a failed read is asked again.
+constexpr std::string_view tile_cache_control = "private, max-age=31536000, immutable";
+
 host::SchemeResponse tile_response(std::string bytes, pack::TileFormat format)
 {
+    // The local origin's policy, no sniffing, as for every answer, and the tile's cache lifetime.
+    auto headers = headers_of(local_not_found());
+    for (auto& [name, value] : headers) {
+        if (name == "Cache-Control")
+            value = tile_cache_control;
+    }
     return host::SchemeResponse {
         .status = 200,
         .reason = "OK",
         .content_type = std::string(pack::tile_media_type(format)),
         .body = std::move(bytes),
-        // The local origin's policy, no sniffing and no caching, as for every answer.
-        .headers = headers_of(local_not_found()),
+        .headers = std::move(headers),
     };
 }
 

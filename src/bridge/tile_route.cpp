@@ -1,6 +1,6 @@
 #include "bridge/tile_route.h"
 
-#include "mbtiles/pack_id.h"
+#include "pack/pack_id.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mbtiles/tile_read.h"
+#include "pack/tile_read.h"
 
 #include <optional>
 #include <string_view>

@@ -6,10 +6,10 @@
 #include "bridge/blocking_work.h"
 #include "gpx/check_gpx.h"
 #include "gpx/save_gpx_file.h"
-#include "mbtiles/change_library.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/list_library.h"
-#include "mbtiles/pack_json.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/list_library.h"
+#include "pack/pack_json.h"
 #include "packtool/library_conversion.h"
 
 namespace skarvel::bridge {

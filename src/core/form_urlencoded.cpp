@@ -42,9 +42,9 @@ std::string serialize_form_urlencoded(std::span<const FormField> fields)
     for (const FormField& field : fields) {
         if (!out.empty())
             out.push_back('&');
-        url_detail::append_percent_encoded_bytes(out, field.name, EncodeSet::form_urlencoded, true);
+        url_detail::append_percent_encoded_bytes(out, field.name, EncodeSet::FormUrlencoded, true);
         out.push_back('=');
-        url_detail::append_percent_encoded_bytes(out, field.value, EncodeSet::form_urlencoded, true);
+        url_detail::append_percent_encoded_bytes(out, field.value, EncodeSet::FormUrlencoded, true);
     }
     return out;
 }

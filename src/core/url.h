@@ -20,9 +20,9 @@ namespace skarvel {
 // any other scheme with an opaque host or an opaque path ("about:blank", "mailto:…").
 //
 // What the parser leaves out: domains that need IDNA mapping (any character outside ASCII) are
-// refused with `UrlParseError::international_domain`, and "xn--" labels are taken as written
+// refused with `UrlParseError::InternationalDomain`, and "xn--" labels are taken as written
 // (lower-cased) without checking their Punycode. Input that is not well-formed UTF-8 is refused
-// with `UrlParseError::not_utf8`. Only the parser is provided, not the setters of the URL
+// with `UrlParseError::NotUtf8`. Only the parser is provided, not the setters of the URL
 // Standard's state overrides.
 //
 // Values are immutable apart from `set_form_query`, so every Url is one the parser could give.

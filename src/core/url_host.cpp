@@ -282,10 +282,10 @@ std::expected<UrlHost, UrlParseError> parse_opaque_host(std::u32string_view inpu
     std::string out;
     for (char32_t c : input) {
         if (is_forbidden_host_code_point(c))
-            return std::unexpected(UrlParseError::invalid);
-        append_percent_encoded(out, c, EncodeSet::c0_control);
+            return std::unexpected(UrlParseError::Invalid);
+        append_percent_encoded(out, c, EncodeSet::C0Control);
     }
-    return UrlHost { out.empty() ? UrlHostKind::empty : UrlHostKind::opaque, std::move(out) };
+    return UrlHost { out.empty() ? UrlHostKind::Empty : UrlHostKind::Opaque, std::move(out) };
 }
 
 // Domain to ASCII for the domains this parser supports: ASCII text, for which UTS #46 processing
@@ -296,12 +296,12 @@ std::expected<std::string, UrlParseError> domain_to_ascii(std::u32string_view do
     std::string ascii;
     for (char32_t c : domain) {
         if (c > 0x7F)
-            return std::unexpected(UrlParseError::international_domain);
+            return std::unexpected(UrlParseError::InternationalDomain);
         char byte = static_cast<char>(c);
         ascii.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte);
     }
     if (ascii.empty())
-        return std::unexpected(UrlParseError::invalid);
+        return std::unexpected(UrlParseError::Invalid);
     return ascii;
 }
 }
@@ -310,11 +310,11 @@ std::expected<UrlHost, UrlParseError> parse_host(std::u32string_view input, bool
 {
     if (!input.empty() && input.front() == '[') {
         if (input.back() != ']' || input.size() < 2)
-            return std::unexpected(UrlParseError::invalid);
+            return std::unexpected(UrlParseError::Invalid);
         std::optional<Ipv6Address> address = parse_ipv6(input.substr(1, input.size() - 2));
         if (!address)
-            return std::unexpected(UrlParseError::invalid);
-        return UrlHost { UrlHostKind::ipv6, serialize_ipv6(*address) };
+            return std::unexpected(UrlParseError::Invalid);
+        return UrlHost { UrlHostKind::Ipv6, serialize_ipv6(*address) };
     }
     if (is_opaque)
         return parse_opaque_host(input);
@@ -324,16 +324,16 @@ std::expected<UrlHost, UrlParseError> parse_host(std::u32string_view input, bool
     // the domain would need IDNA; checking first keeps such hosts out of `international_domain`.
     for (char32_t c : domain) {
         if (is_forbidden_domain_code_point(c))
-            return std::unexpected(UrlParseError::invalid);
+            return std::unexpected(UrlParseError::Invalid);
     }
     std::string ascii = TRY(domain_to_ascii(domain));
     if (ends_in_a_number(ascii)) {
         std::optional<std::uint32_t> address = parse_ipv4(ascii);
         if (!address)
-            return std::unexpected(UrlParseError::invalid);
-        return UrlHost { UrlHostKind::ipv4, serialize_ipv4(*address) };
+            return std::unexpected(UrlParseError::Invalid);
+        return UrlHost { UrlHostKind::Ipv4, serialize_ipv4(*address) };
     }
-    return UrlHost { UrlHostKind::domain, std::move(ascii) };
+    return UrlHost { UrlHostKind::Domain, std::move(ascii) };
 }
 
 }

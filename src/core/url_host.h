@@ -10,15 +10,15 @@ namespace skarvel {
 
 enum class UrlHostKind {
     // An ASCII domain, lower-cased (special schemes only).
-    domain,
-    ipv4,
+    Domain,
+    Ipv4,
     // Serialised in square brackets.
-    ipv6,
+    Ipv6,
     // The host of a non-special scheme: kept as written, case included, with C0 controls and
     // non-ASCII percent-encoded.
-    opaque,
+    Opaque,
     // The empty host ("file:///", "sc:///"): present, but without text.
-    empty,
+    Empty,
 };
 
 struct UrlHost {

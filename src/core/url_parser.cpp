@@ -16,26 +16,26 @@ using url_detail::EncodeSet;
 constexpr char32_t end_of_input = 0xFFFFFFFF;
 
 enum class State {
-    scheme_start,
-    scheme,
-    no_scheme,
-    special_relative_or_authority,
-    path_or_authority,
-    relative,
-    relative_slash,
-    special_authority_slashes,
-    special_authority_ignore_slashes,
-    authority,
-    host,
-    port,
-    file,
-    file_slash,
-    file_host,
-    path_start,
-    path,
-    opaque_path,
-    query,
-    fragment,
+    SchemeStart,
+    Scheme,
+    NoScheme,
+    SpecialRelativeOrAuthority,
+    PathOrAuthority,
+    Relative,
+    RelativeSlash,
+    SpecialAuthoritySlashes,
+    SpecialAuthorityIgnoreSlashes,
+    Authority,
+    Host,
+    Port,
+    File,
+    FileSlash,
+    FileHost,
+    PathStart,
+    Path,
+    OpaquePath,
+    Query,
+    Fragment,
 };
 
 bool is_ascii_alpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -156,7 +156,7 @@ private:
     bool opaque_path_state(char32_t c);
     bool query_state(char32_t c);
 
-    bool fail(UrlParseError error = UrlParseError::invalid)
+    bool fail(UrlParseError error = UrlParseError::Invalid)
     {
         error_ = error;
         return false;
@@ -165,7 +165,7 @@ private:
     std::u32string input_;
     const Url* base_;
     Url url_;
-    State state_ = State::scheme_start;
+    State state_ = State::SchemeStart;
     // Signed: "start over" sets it to -1 so that the loop's increment lands on 0.
     std::ptrdiff_t pointer_ = 0;
     // Code points in the scheme, authority, host and query states; percent-encoded text in the
@@ -175,7 +175,7 @@ private:
     bool at_sign_seen_ = false;
     bool inside_brackets_ = false;
     bool password_token_seen_ = false;
-    UrlParseError error_ = UrlParseError::invalid;
+    UrlParseError error_ = UrlParseError::Invalid;
 };
 
 std::expected<Url, UrlParseError> UrlParser::run()
@@ -203,69 +203,69 @@ void UrlParser::shorten_path()
 bool UrlParser::run_state(char32_t c)
 {
     switch (state_) {
-    case State::scheme_start:
+    case State::SchemeStart:
         return scheme_start_state(c);
-    case State::scheme:
+    case State::Scheme:
         return scheme_state(c);
-    case State::no_scheme:
+    case State::NoScheme:
         return no_scheme_state(c);
-    case State::special_relative_or_authority:
+    case State::SpecialRelativeOrAuthority:
         if (c == '/' && remaining().starts_with(U'/')) {
-            state_ = State::special_authority_ignore_slashes;
+            state_ = State::SpecialAuthorityIgnoreSlashes;
             ++pointer_;
         } else {
-            state_ = State::relative;
+            state_ = State::Relative;
             step_back();
         }
         return true;
-    case State::path_or_authority:
+    case State::PathOrAuthority:
         if (c == '/') {
-            state_ = State::authority;
+            state_ = State::Authority;
         } else {
-            state_ = State::path;
+            state_ = State::Path;
             step_back();
         }
         return true;
-    case State::relative:
+    case State::Relative:
         return relative_state(c);
-    case State::relative_slash:
+    case State::RelativeSlash:
         return relative_slash_state(c);
-    case State::special_authority_slashes:
-        state_ = State::special_authority_ignore_slashes;
+    case State::SpecialAuthoritySlashes:
+        state_ = State::SpecialAuthorityIgnoreSlashes;
         if (c == '/' && remaining().starts_with(U'/'))
             ++pointer_;
         else
             step_back();
         return true;
-    case State::special_authority_ignore_slashes:
+    case State::SpecialAuthorityIgnoreSlashes:
         if (c != '/' && c != '\\') {
-            state_ = State::authority;
+            state_ = State::Authority;
             step_back();
         }
         return true;
-    case State::authority:
+    case State::Authority:
         return authority_state(c);
-    case State::host:
+    case State::Host:
         return host_state(c);
-    case State::port:
+    case State::Port:
         return port_state(c);
-    case State::file:
+    case State::File:
         return file_state(c);
-    case State::file_slash:
+    case State::FileSlash:
         return file_slash_state(c);
-    case State::file_host:
+    case State::FileHost:
         return file_host_state(c);
-    case State::path_start:
+    case State::PathStart:
         return path_start_state(c);
-    case State::path:
+    case State::Path:
         return path_state(c);
-    case State::opaque_path:
+    case State::OpaquePath:
         return opaque_path_state(c);
-    case State::query:
+    case State::Query:
         return query_state(c);
-    case State::fragment:
+    case State::Fragment:
         if (c != end_of_input)
-            url_detail::append_percent_encoded(*url_.fragment_, c, EncodeSet::fragment);
+            url_detail::append_percent_encoded(*url_.fragment_, c, EncodeSet::Fragment);
         return true;
     }
     return fail();
@@ -275,9 +275,9 @@ bool UrlParser::scheme_start_state(char32_t c)
 {
     if (is_ascii_alpha(c)) {
         buffer_.push_back(to_ascii_lower(c));
-        state_ = State::scheme;
+        state_ = State::Scheme;
     } else {
-        state_ = State::no_scheme;
+        state_ = State::NoScheme;
         step_back();
     }
     return true;
@@ -292,24 +292,24 @@ bool UrlParser::scheme_state(char32_t c)
     if (c != ':') {
         // Not a scheme after all: start over without one.
         buffer_.clear();
-        state_ = State::no_scheme;
+        state_ = State::NoScheme;
         pointer_ = -1;
         return true;
     }
     url_.scheme_ = encode_utf8(buffer_);
     buffer_.clear();
     if (url_.scheme_ == "file") {
-        state_ = State::file;
+        state_ = State::File;
     } else if (special() && base_ && base_->scheme_ == url_.scheme_) {
-        state_ = State::special_relative_or_authority;
+        state_ = State::SpecialRelativeOrAuthority;
     } else if (special()) {
-        state_ = State::special_authority_slashes;
+        state_ = State::SpecialAuthoritySlashes;
     } else if (remaining().starts_with(U'/')) {
-        state_ = State::path_or_authority;
+        state_ = State::PathOrAuthority;
         ++pointer_;
     } else {
         url_.path_ = std::string {};
-        state_ = State::opaque_path;
+        state_ = State::OpaquePath;
     }
     return true;
 }
@@ -323,9 +323,9 @@ bool UrlParser::no_scheme_state(char32_t c)
         url_.path_ = base_->path_;
         url_.query_ = base_->query_;
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     } else {
-        state_ = base_->scheme_ == "file" ? State::file : State::relative;
+        state_ = base_->scheme_ == "file" ? State::File : State::Relative;
         step_back();
     }
     return true;
@@ -335,7 +335,7 @@ bool UrlParser::relative_state(char32_t c)
 {
     url_.scheme_ = base_->scheme_;
     if (c == '/' || (special() && c == '\\')) {
-        state_ = State::relative_slash;
+        state_ = State::RelativeSlash;
         return true;
     }
     url_.username_ = base_->username_;
@@ -346,14 +346,14 @@ bool UrlParser::relative_state(char32_t c)
     url_.query_ = base_->query_;
     if (c == '?') {
         url_.query_ = std::string {};
-        state_ = State::query;
+        state_ = State::Query;
     } else if (c == '#') {
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     } else if (c != end_of_input) {
         url_.query_.reset();
         shorten_path();
-        state_ = State::path;
+        state_ = State::Path;
         step_back();
     }
     return true;
@@ -362,15 +362,15 @@ bool UrlParser::relative_state(char32_t c)
 bool UrlParser::relative_slash_state(char32_t c)
 {
     if (special() && (c == '/' || c == '\\')) {
-        state_ = State::special_authority_ignore_slashes;
+        state_ = State::SpecialAuthorityIgnoreSlashes;
     } else if (c == '/') {
-        state_ = State::authority;
+        state_ = State::Authority;
     } else {
         url_.username_ = base_->username_;
         url_.password_ = base_->password_;
         url_.host_ = base_->host_;
         url_.port_ = base_->port_;
-        state_ = State::path;
+        state_ = State::Path;
         step_back();
     }
     return true;
@@ -388,7 +388,7 @@ bool UrlParser::authority_state(char32_t c)
                 continue;
             }
             std::string& target = password_token_seen_ ? url_.password_ : url_.username_;
-            url_detail::append_percent_encoded(target, code_point, EncodeSet::userinfo);
+            url_detail::append_percent_encoded(target, code_point, EncodeSet::Userinfo);
         }
         buffer_.clear();
         return true;
@@ -398,7 +398,7 @@ bool UrlParser::authority_state(char32_t c)
             return fail();
         pointer_ -= static_cast<std::ptrdiff_t>(buffer_.size() + 1);
         buffer_.clear();
-        state_ = State::host;
+        state_ = State::Host;
         return true;
     }
     buffer_.push_back(c);
@@ -417,9 +417,9 @@ bool UrlParser::host_state(char32_t c)
         url_.host_ = std::move(*host);
         buffer_.clear();
         if (c == ':') {
-            state_ = State::port;
+            state_ = State::Port;
         } else {
-            state_ = State::path_start;
+            state_ = State::PathStart;
             step_back();
         }
         return true;
@@ -452,7 +452,7 @@ bool UrlParser::port_state(char32_t c)
                 url_.port_ = static_cast<std::uint16_t>(port);
             buffer_.clear();
         }
-        state_ = State::path_start;
+        state_ = State::PathStart;
         step_back();
         return true;
     }
@@ -462,13 +462,13 @@ bool UrlParser::port_state(char32_t c)
 bool UrlParser::file_state(char32_t c)
 {
     url_.scheme_ = "file";
-    url_.host_ = UrlHost { UrlHostKind::empty, "" };
+    url_.host_ = UrlHost { UrlHostKind::Empty, "" };
     if (c == '/' || c == '\\') {
-        state_ = State::file_slash;
+        state_ = State::FileSlash;
         return true;
     }
     if (!base_ || base_->scheme_ != "file") {
-        state_ = State::path;
+        state_ = State::Path;
         step_back();
         return true;
     }
@@ -477,17 +477,17 @@ bool UrlParser::file_state(char32_t c)
     url_.query_ = base_->query_;
     if (c == '?') {
         url_.query_ = std::string {};
-        state_ = State::query;
+        state_ = State::Query;
     } else if (c == '#') {
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     } else if (c != end_of_input) {
         url_.query_.reset();
         if (!starts_with_windows_drive_letter(from_pointer()))
             shorten_path();
         else
             segments().clear();
-        state_ = State::path;
+        state_ = State::Path;
         step_back();
     }
     return true;
@@ -496,7 +496,7 @@ bool UrlParser::file_state(char32_t c)
 bool UrlParser::file_slash_state(char32_t c)
 {
     if (c == '/' || c == '\\') {
-        state_ = State::file_host;
+        state_ = State::FileHost;
         return true;
     }
     if (base_ && base_->scheme_ == "file") {
@@ -506,7 +506,7 @@ bool UrlParser::file_slash_state(char32_t c)
             && is_normalized_windows_drive_letter(base_segments.front()))
             segments().push_back(base_segments.front());
     }
-    state_ = State::path;
+    state_ = State::Path;
     step_back();
     return true;
 }
@@ -522,38 +522,38 @@ bool UrlParser::file_host_state(char32_t c)
         // "file://C:/x": the drive letter is the path's first segment, not a host.
         path_buffer_ = encode_utf8(buffer_);
         buffer_.clear();
-        state_ = State::path;
+        state_ = State::Path;
         return true;
     }
     if (buffer_.empty()) {
-        url_.host_ = UrlHost { UrlHostKind::empty, "" };
+        url_.host_ = UrlHost { UrlHostKind::Empty, "" };
     } else {
         std::expected<UrlHost, UrlParseError> host = url_detail::parse_host(buffer_, false);
         if (!host)
             return fail(host.error());
         if (host->serialized == "localhost")
-            host = UrlHost { UrlHostKind::empty, "" };
+            host = UrlHost { UrlHostKind::Empty, "" };
         url_.host_ = std::move(*host);
         buffer_.clear();
     }
-    state_ = State::path_start;
+    state_ = State::PathStart;
     return true;
 }
 
 bool UrlParser::path_start_state(char32_t c)
 {
     if (special()) {
-        state_ = State::path;
+        state_ = State::Path;
         if (c != '/' && c != '\\')
             step_back();
     } else if (c == '?') {
         url_.query_ = std::string {};
-        state_ = State::query;
+        state_ = State::Query;
     } else if (c == '#') {
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     } else if (c != end_of_input) {
-        state_ = State::path;
+        state_ = State::Path;
         if (c != '/')
             step_back();
     }
@@ -564,7 +564,7 @@ bool UrlParser::path_state(char32_t c)
 {
     bool slash = c == '/' || (special() && c == '\\');
     if (!(slash || c == end_of_input || c == '?' || c == '#')) {
-        url_detail::append_percent_encoded(path_buffer_, c, EncodeSet::path);
+        url_detail::append_percent_encoded(path_buffer_, c, EncodeSet::Path);
         return true;
     }
     if (is_double_dot_segment(path_buffer_)) {
@@ -582,10 +582,10 @@ bool UrlParser::path_state(char32_t c)
     path_buffer_.clear();
     if (c == '?') {
         url_.query_ = std::string {};
-        state_ = State::query;
+        state_ = State::Query;
     } else if (c == '#') {
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     }
     return true;
 }
@@ -595,17 +595,17 @@ bool UrlParser::opaque_path_state(char32_t c)
     std::string& path = std::get<std::string>(url_.path_);
     if (c == '?') {
         url_.query_ = std::string {};
-        state_ = State::query;
+        state_ = State::Query;
     } else if (c == '#') {
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     } else if (c == ' ') {
         // A space right before the query or fragment is escaped so that it survives once the
         // query or fragment is removed and the serialiser would otherwise end on a bare space.
         char32_t next = at(static_cast<std::size_t>(pointer_ + 1));
         path += next == '?' || next == '#' ? "%20" : " ";
     } else if (c != end_of_input) {
-        url_detail::append_percent_encoded(path, c, EncodeSet::c0_control);
+        url_detail::append_percent_encoded(path, c, EncodeSet::C0Control);
     }
     return true;
 }
@@ -616,13 +616,13 @@ bool UrlParser::query_state(char32_t c)
         buffer_.push_back(c);
         return true;
     }
-    EncodeSet set = special() ? EncodeSet::special_query : EncodeSet::query;
+    EncodeSet set = special() ? EncodeSet::SpecialQuery : EncodeSet::Query;
     for (char32_t code_point : buffer_)
         url_detail::append_percent_encoded(*url_.query_, code_point, set);
     buffer_.clear();
     if (c == '#') {
         url_.fragment_ = std::string {};
-        state_ = State::fragment;
+        state_ = State::Fragment;
     }
     return true;
 }
@@ -631,7 +631,7 @@ std::expected<Url, UrlParseError> Url::parse(std::string_view input)
 {
     std::optional<std::u32string> code_points = decode_utf8_strict(input);
     if (!code_points)
-        return std::unexpected(UrlParseError::not_utf8);
+        return std::unexpected(UrlParseError::NotUtf8);
     return UrlParser(clean_input(*code_points), nullptr).run();
 }
 
@@ -639,7 +639,7 @@ std::expected<Url, UrlParseError> Url::parse(std::string_view input, const Url& 
 {
     std::optional<std::u32string> code_points = decode_utf8_strict(input);
     if (!code_points)
-        return std::unexpected(UrlParseError::not_utf8);
+        return std::unexpected(UrlParseError::NotUtf8);
     return UrlParser(clean_input(*code_points), &base).run();
 }
 

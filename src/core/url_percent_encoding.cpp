@@ -52,22 +52,22 @@ void append_escape(std::string& out, unsigned char byte)
 bool in_encode_set(EncodeSet set, unsigned char byte)
 {
     switch (set) {
-    case EncodeSet::c0_control:
+    case EncodeSet::C0Control:
         return byte < 0x20 || byte > 0x7E;
-    case EncodeSet::fragment:
+    case EncodeSet::Fragment:
         return byte < 0x20 || byte > 0x7E || byte == ' ' || byte == '"' || byte == '<' || byte == '>'
             || byte == '`';
-    case EncodeSet::query:
+    case EncodeSet::Query:
         return in_query_set(byte);
-    case EncodeSet::special_query:
+    case EncodeSet::SpecialQuery:
         return in_query_set(byte) || byte == '\'';
-    case EncodeSet::path:
+    case EncodeSet::Path:
         return in_path_set(byte);
-    case EncodeSet::userinfo:
+    case EncodeSet::Userinfo:
         return in_userinfo_set(byte);
-    case EncodeSet::component:
+    case EncodeSet::Component:
         return in_component_set(byte);
-    case EncodeSet::form_urlencoded:
+    case EncodeSet::FormUrlencoded:
         return in_component_set(byte) || byte == '!' || (byte >= '\'' && byte <= ')') || byte == '~';
     }
     return true;

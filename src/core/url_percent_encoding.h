@@ -9,14 +9,14 @@ namespace skarvel::url_detail {
 // `special_query`, which only adds the apostrophe to `query`). Every byte above 0x7E belongs to
 // every set.
 enum class EncodeSet {
-    c0_control,
-    fragment,
-    query,
-    special_query,
-    path,
-    userinfo,
-    component,
-    form_urlencoded,
+    C0Control,
+    Fragment,
+    Query,
+    SpecialQuery,
+    Path,
+    Userinfo,
+    Component,
+    FormUrlencoded,
 };
 
 bool in_encode_set(EncodeSet set, unsigned char byte);

@@ -56,7 +56,7 @@ double distance_m(double latitude_a, double longitude_a, double latitude_b, doub
 FilterResult FixFilter::check(const GpsdReading& reading, Clock::time_point received_at)
 {
     if (reading.mode < 2)
-        return { .verdict = Verdict::no_fix };
+        return { .verdict = Verdict::NoFix };
 
     bool coordinates_usable = std::isfinite(reading.latitude) && std::isfinite(reading.longitude)
         && std::fabs(reading.latitude) <= 90 && std::fabs(reading.longitude) <= 180
@@ -64,7 +64,7 @@ FilterResult FixFilter::check(const GpsdReading& reading, Clock::time_point rece
         && !(reading.latitude == 0 && reading.longitude == 0);
     auto accuracy = accuracy_of(reading);
     if (!coordinates_usable || !accuracy || *accuracy > worst_usable_accuracy_m)
-        return { .verdict = Verdict::garbage };
+        return { .verdict = Verdict::Garbage };
 
     Seen seen { reading.latitude, reading.longitude, *accuracy, received_at };
     auto reachable_from = [&](const Seen& earlier) {
@@ -76,7 +76,7 @@ FilterResult FixFilter::check(const GpsdReading& reading, Clock::time_point rece
         bool agrees_with_last_jump = last_jump_ && reachable_from(*last_jump_);
         if (!agrees_with_last_jump) {
             last_jump_ = seen;
-            return { .verdict = Verdict::jump };
+            return { .verdict = Verdict::Jump };
         }
     }
     last_accepted_ = seen;
@@ -93,7 +93,7 @@ FilterResult FixFilter::check(const GpsdReading& reading, Clock::time_point rece
         fix.heading_deg = reading.track_deg == 360 ? 0 : reading.track_deg;
     fix.measured_at = reading.measured_at.value_or(std::chrono::system_clock::now());
     fix.three_dimensional = reading.mode >= 3;
-    return { .verdict = Verdict::accepted, .fix = fix };
+    return { .verdict = Verdict::Accepted, .fix = fix };
 }
 
 void FixFilter::reset()

@@ -26,17 +26,17 @@ struct GpsdReading {
 };
 
 enum class Verdict {
-    accepted,
+    Accepted,
     // The receiver says it has no position.
-    no_fix,
+    NoFix,
     // Values no position can have: coordinates out of range or not numbers, no usable accuracy.
-    garbage,
+    Garbage,
     // A position farther from the last accepted one than a boat can travel in the time between.
-    jump,
+    Jump,
 };
 
 struct FilterResult {
-    Verdict verdict = Verdict::no_fix;
+    Verdict verdict = Verdict::NoFix;
     // Present exactly when the verdict is accepted.
     std::optional<GpsFix> fix;
 };

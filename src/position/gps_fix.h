@@ -11,16 +11,16 @@ using GpsFix = host::DevicePosition;
 
 enum class ReceiverState {
     // gpsd does not answer at its address.
-    unreachable,
+    Unreachable,
     // gpsd answers, but no receiver gives a usable position: it reports no fix, has gone quiet, or
     // sends positions that fail the checks.
-    no_fix,
-    has_fix,
+    NoFix,
+    HasFix,
 };
 
 // What the program knows about the receiver at one moment.
 struct ReceiverSnapshot {
-    ReceiverState state = ReceiverState::unreachable;
+    ReceiverState state = ReceiverState::Unreachable;
     // Receivers gpsd reports; 0 while gpsd is unreachable.
     int devices = 0;
     // Present exactly when `state` is has_fix.

@@ -125,7 +125,7 @@ void GpsdSource::run()
             continue;
         }
         filter.reset();
-        ReceiverSnapshot current { .state = ReceiverState::no_fix };
+        ReceiverSnapshot current { .state = ReceiverState::NoFix };
         publish(current, false);
         auto last_fix_at = Clock::time_point::min();
 
@@ -146,21 +146,21 @@ void GpsdSource::run()
                     gps_send(&data, "?DEVICES;");
                 if (data.set & MODE_SET) {
                     auto result = filter.check(reading_of(data), Clock::now());
-                    if (result.verdict == Verdict::accepted) {
-                        current.state = ReceiverState::has_fix;
+                    if (result.verdict == Verdict::Accepted) {
+                        current.state = ReceiverState::HasFix;
                         current.fix = result.fix;
                         last_fix_at = Clock::now();
                         publish(current, true);
                         continue;
                     }
-                    if (result.verdict == Verdict::no_fix) {
-                        current.state = ReceiverState::no_fix;
+                    if (result.verdict == Verdict::NoFix) {
+                        current.state = ReceiverState::NoFix;
                         current.fix.reset();
                     }
                 }
             }
-            if (current.state == ReceiverState::has_fix && Clock::now() - last_fix_at > timing_.fix_lifetime) {
-                current.state = ReceiverState::no_fix;
+            if (current.state == ReceiverState::HasFix && Clock::now() - last_fix_at > timing_.fix_lifetime) {
+                current.state = ReceiverState::NoFix;
                 current.fix.reset();
             }
             publish(current, false);

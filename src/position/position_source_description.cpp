@@ -6,7 +6,7 @@ namespace skarvel::position {
 
 std::string position_source_json(const ReceiverSnapshot& snapshot)
 {
-    if (snapshot.state != ReceiverState::has_fix)
+    if (snapshot.state != ReceiverState::HasFix)
         return R"({"source":"desktop"})";
     nlohmann::ordered_json description = { { "source", "gpsd" }, { "devices", snapshot.devices } };
     return description.dump();

@@ -55,9 +55,7 @@ public:
                 commands_registered_before_window = !host.window("offline");
                 commands_ = std::move(commands);
             });
-        if (!ready)
-            return failure(ready.error());
-        program = std::move(*ready);
+        program = TRY(std::move(ready));
         return {};
     }
 

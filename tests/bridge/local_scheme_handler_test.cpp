@@ -1,10 +1,10 @@
 #include "bridge/local_scheme_handler.h"
 #include "bridge/tile_route.h"
 
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
 #include "mbtiles_fixture.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,16 @@ std::string body_of(const host::SchemeResponse& response)
     return response.body;
 }
 
+// The value of the answer's one header called `name`; empty when there is none, "(twice)" when there are more.
+std::string header_of(const host::SchemeResponse& response, std::string_view name)
+{
+    auto named = [&](const auto& header) { return header.first == name; };
+    if (std::ranges::count_if(response.headers, named) > 1)
+        return "(twice)";
+    auto found = std::ranges::find_if(response.headers, named);
+    return found == response.headers.end() ? std::string() : found->second;
+}
+
 bool same_answer(const host::SchemeResponse& a, const host::SchemeResponse& b)
 {
     return a.status == b.status && a.reason == b.reason && a.content_type == b.content_type && body_of(a) == body_of(b)
@@ -128,10 +138,9 @@ TEST_F(LocalSchemeHandlerTest, TheOfflinePageGetsTheTileAsTheImageItIs)
     EXPECT_EQ(tile.content_type, "image/png");
     auto png = pack::testing::png_tile();
     EXPECT_EQ(body_of(tile), std::string(png.begin(), png.end()));
-    EXPECT_TRUE(std::ranges::find(tile.headers, std::pair<std::string, std::string>("X-Content-Type-Options", "nosniff"))
-        != tile.headers.end());
-    EXPECT_TRUE(std::ranges::find(tile.headers, std::pair<std::string, std::string>("Cache-Control", "no-store"))
-        != tile.headers.end());
+    EXPECT_EQ(header_of(tile, "X-Content-Type-Options"), "nosniff");
+    // A pack id's tiles never change, so the engine may keep a tile it was sent.
+    EXPECT_EQ(header_of(tile, "Cache-Control"), "private, max-age=31536000, immutable");
 }
 
 // A missing tile, a failed read, a bad address and a caller that may not read tiles all get the
@@ -143,6 +152,8 @@ TEST_F(LocalSchemeHandlerTest, EverythingElseIsTheSameNotFound)
     auto missing = request(tile_url("1/0/0"));
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(body_of(missing), "Ikke funnet.");
+    // Never kept: a read that failed for a moment is asked again.
+    EXPECT_EQ(header_of(missing, "Cache-Control"), "no-store");
 
     struct Case {
         const char* what;

@@ -2,9 +2,9 @@
 #include "bridge/workspace_commands.h"
 
 #include "../launcher/fake_webview_host.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_lanes.h"
 #include "mbtiles_fixture.h"
+#include "pack/library_state.h"
+#include "pack/tile_lanes.h"
 #include "recording_reply.h"
 
 #include <gtest/gtest.h>

@@ -131,6 +131,24 @@ describe("overview", () => {
     }
   });
 
+  it("draws the land at street zooms, where the coast lies far off the view, and the sea without it", async () => {
+    const canvasSize = (page) =>
+      page.evaluate(() => {
+        const canvas = document.querySelector(".leaflet-offlineOverview-pane canvas");
+        return canvas.width * canvas.height;
+      });
+    for (const [place, lat, lng, allLand] of [["Dovrefjell", 62.2, 9.5, true], ["the North Sea", 57.5, 3.5, false]]) {
+      const snapshot = JSON.stringify({ viewport: { lat, lng, zoom: 16 } });
+      const page = await browser.open({ host: `{ launcher_status: () => ({ mode: 'offline', reason: 'manual' }), get_offline_snapshot: () => (${snapshot}) }` });
+      await page.waitForFunction(() => performance.getEntriesByType("resource").some((entry) => /\/assets\/basemap-[\w-]{8}\.js$/.test(entry.name)));
+      await page.waitForFunction(() => document.querySelector(".leaflet-offlineOverview-pane canvas") !== null);
+      await page.waitForTimeout(300);
+      const land = await landPixels(page);
+      assert.equal(land, allLand ? await canvasSize(page) : 0, `land pixels over ${place}`);
+      await page.close();
+    }
+  });
+
   it("shows a snapshot's route with S and M, but ends at the snapshot's viewport", async () => {
     const snapshot = JSON.stringify({
       viewport: { lat: 40, lng: -40, zoom: 9 },
@@ -159,7 +177,7 @@ describe("overview", () => {
 });
 
 describe("chart-pack layer", () => {
-  it("draws decoded tiles, at most six reads at a time, with the pack's name and attribution", async () => {
+  it("draws decoded tiles, every tile of the view asked for at once, with the pack's name and attribution", async () => {
     const page = await browser.open({
       host: hostWithPack(`(args) => {
         window.__inFlight = (window.__inFlight ?? 0) + 1;
@@ -167,17 +185,16 @@ describe("chart-pack layer", () => {
         return new Promise((resolve) => setTimeout(() => {
           window.__inFlight -= 1;
           resolve({ mime: 'image/png', base64: '${PNG}' });
-        }, 20));
+        }, 200));
       }`),
     });
     await waitForCoverage(page, "none");
     await page.locator('img[data-local-raster="true"]').first().waitFor({ state: "attached" });
     const reads = await page.evaluate(() => window.__calls.filter((call) => call.command === "tile"));
     assert.ok(reads.length > 6, `${reads.length} reads`);
-    // The engine's requests reach the stand-in one by one over the test's connection, so not
-    // always six of them are waiting there at the same moment.
+    // The page leaves the queueing to the program's read lanes, as a tile layer leaves it to its server.
     const most = await page.evaluate(() => window.__maxInFlight);
-    assert.ok(most >= 2 && most <= 6, `${most} reads in flight at most`);
+    assert.ok(most > 6, `${most} reads in flight at most`);
     assert.deepEqual(Object.keys(reads[0].args).sort(), ["packId", "x", "y", "z"]);
     assert.equal(reads[0].args.packId, pack().id);
     assert.equal(await page.locator(".map-corner-label").textContent(), "Vestlandet");
@@ -188,7 +205,7 @@ describe("chart-pack layer", () => {
 
   it("reports ten and more failing reads with exactly one notice", async () => {
     const page = await browser.open({
-      host: hostWithPack(`() => { throw 'Kartpakken finnes ikke.'; }`, { packFields: { bounds: [-30, 40, 50, 80] } }),
+      host: hostWithPack(`() => { throw 'Kartpakken finnes ikke.'; }`, { packFields: { bounds: [-90, 20, 90, 80] } }),
     });
     await page.waitForFunction(() => window.__calls.filter((call) => call.command === "tile").length >= 10);
     await page.locator(".notice").first().waitFor({ state: "attached", timeout: 5000 });

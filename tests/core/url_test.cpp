@@ -18,13 +18,13 @@ Url parse_ok(std::string_view text)
 TEST(Url, RefusesTextThatIsNotUtf8)
 {
     for (std::string_view text : { "https://a/\xFF", "https://a/\xC0\xAF", "https://a/\xED\xA0\x80", "https://a/\xE2\x82" })
-        EXPECT_EQ(Url::parse(text).error(), UrlParseError::not_utf8) << text;
+        EXPECT_EQ(Url::parse(text).error(), UrlParseError::NotUtf8) << text;
 }
 
 TEST(Url, RefusesInternationalDomainsButKeepsAsciiCompatibleOnes)
 {
-    EXPECT_EQ(Url::parse("https://bl\xC3\xA5\x62\xC3\xA6r.no/").error(), UrlParseError::international_domain);
-    EXPECT_EQ(Url::parse("https://bl%C3%A5.no/").error(), UrlParseError::international_domain);
+    EXPECT_EQ(Url::parse("https://bl\xC3\xA5\x62\xC3\xA6r.no/").error(), UrlParseError::InternationalDomain);
+    EXPECT_EQ(Url::parse("https://bl%C3%A5.no/").error(), UrlParseError::InternationalDomain);
     EXPECT_EQ(parse_ok("https://XN--BL-ZIA.no/").host()->serialized, "xn--bl-zia.no");
     // Non-special hosts are opaque: no IDNA at all, non-ASCII is percent-encoded.
     EXPECT_EQ(parse_ok("skarvel://\xC3\xA5/").host()->serialized, "%C3%A5");
@@ -38,12 +38,12 @@ TEST(Url, HostsOfSpecialSchemesAreNormalisedAndOpaqueHostsKeptAsWritten)
         std::string_view host;
     };
     const Case cases[] = {
-        { "https://KART.Skarvel.NO/", UrlHostKind::domain, "kart.skarvel.no" },
-        { "http://0x7f.1/", UrlHostKind::ipv4, "127.0.0.1" },
-        { "http://[0:0:0:0:0:0:0:1]/", UrlHostKind::ipv6, "[::1]" },
-        { "skarvel://AUTH/callback", UrlHostKind::opaque, "AUTH" },
-        { "skarvel:///callback", UrlHostKind::empty, "" },
-        { "file:///etc", UrlHostKind::empty, "" },
+        { "https://KART.Skarvel.NO/", UrlHostKind::Domain, "kart.skarvel.no" },
+        { "http://0x7f.1/", UrlHostKind::Ipv4, "127.0.0.1" },
+        { "http://[0:0:0:0:0:0:0:1]/", UrlHostKind::Ipv6, "[::1]" },
+        { "skarvel://AUTH/callback", UrlHostKind::Opaque, "AUTH" },
+        { "skarvel:///callback", UrlHostKind::Empty, "" },
+        { "file:///etc", UrlHostKind::Empty, "" },
     };
     for (const Case& c : cases) {
         Url url = parse_ok(c.input);
@@ -78,7 +78,7 @@ TEST(Url, DefaultPortsExistOnlyForSpecialSchemes)
         EXPECT_EQ(url.port(), c.port) << c.input;
         EXPECT_EQ(url.port_or_default(), c.port_or_default) << c.input;
     }
-    EXPECT_EQ(Url::parse("https://h:65536/").error(), UrlParseError::invalid);
+    EXPECT_EQ(Url::parse("https://h:65536/").error(), UrlParseError::Invalid);
 }
 
 TEST(Url, ResolvesReferencesAgainstTheServiceRoot)

@@ -73,7 +73,7 @@ TEST(UrlWebPlatformTests, ParsesEveryCaseOutsideIdnaAsTheUrlStandardSays)
         std::string label = "input " + nlohmann::json(input).dump() + " base "
             + (base_text ? nlohmann::json(*base_text).dump() : "null");
 
-        std::expected<Url, UrlParseError> url = std::unexpected(UrlParseError::invalid);
+        std::expected<Url, UrlParseError> url = std::unexpected(UrlParseError::Invalid);
         if (base_text) {
             std::expected<Url, UrlParseError> base = Url::parse(*base_text);
             ASSERT_TRUE(base.has_value()) << "the base of " << label << " does not parse";
@@ -82,7 +82,7 @@ TEST(UrlWebPlatformTests, ParsesEveryCaseOutsideIdnaAsTheUrlStandardSays)
             url = Url::parse(input);
         }
 
-        if (!url && url.error() == UrlParseError::international_domain) {
+        if (!url && url.error() == UrlParseError::InternationalDomain) {
             EXPECT_TRUE(could_need_idna(input)) << label << ": refused as international";
             ++skipped_idna;
             continue;

@@ -40,19 +40,19 @@ TEST(FixFilter, RefusesWhatNoPositionCanBe)
         Verdict expected;
     };
     const Case cases[] = {
-        { "mode not seen", [](GpsdReading& r) { r.mode = 0; }, Verdict::no_fix },
-        { "no fix", [](GpsdReading& r) { r.mode = 1; }, Verdict::no_fix },
-        { "latitude not a number", [](GpsdReading& r) { r.latitude = absent; }, Verdict::garbage },
-        { "longitude infinite", [](GpsdReading& r) { r.longitude = infinite; }, Verdict::garbage },
-        { "latitude beyond the pole", [](GpsdReading& r) { r.latitude = 90.5; }, Verdict::garbage },
-        { "longitude beyond 180", [](GpsdReading& r) { r.longitude = -180.01; }, Verdict::garbage },
-        { "zero, zero", [](GpsdReading& r) { r.latitude = 0; r.longitude = 0; }, Verdict::garbage },
-        { "accuracy zero", [](GpsdReading& r) { r.eph = 0; }, Verdict::garbage },
-        { "accuracy negative", [](GpsdReading& r) { r.eph = -4; }, Verdict::garbage },
-        { "accuracy infinite", [](GpsdReading& r) { r.eph = infinite; }, Verdict::garbage },
-        { "accuracy of no use", [](GpsdReading& r) { r.eph = 25'000; }, Verdict::garbage },
-        { "2D fix", [](GpsdReading& r) { r.mode = 2; }, Verdict::accepted },
-        { "equator crossing", [](GpsdReading& r) { r.latitude = 0; r.longitude = 5; }, Verdict::accepted },
+        { "mode not seen", [](GpsdReading& r) { r.mode = 0; }, Verdict::NoFix },
+        { "no fix", [](GpsdReading& r) { r.mode = 1; }, Verdict::NoFix },
+        { "latitude not a number", [](GpsdReading& r) { r.latitude = absent; }, Verdict::Garbage },
+        { "longitude infinite", [](GpsdReading& r) { r.longitude = infinite; }, Verdict::Garbage },
+        { "latitude beyond the pole", [](GpsdReading& r) { r.latitude = 90.5; }, Verdict::Garbage },
+        { "longitude beyond 180", [](GpsdReading& r) { r.longitude = -180.01; }, Verdict::Garbage },
+        { "zero, zero", [](GpsdReading& r) { r.latitude = 0; r.longitude = 0; }, Verdict::Garbage },
+        { "accuracy zero", [](GpsdReading& r) { r.eph = 0; }, Verdict::Garbage },
+        { "accuracy negative", [](GpsdReading& r) { r.eph = -4; }, Verdict::Garbage },
+        { "accuracy infinite", [](GpsdReading& r) { r.eph = infinite; }, Verdict::Garbage },
+        { "accuracy of no use", [](GpsdReading& r) { r.eph = 25'000; }, Verdict::Garbage },
+        { "2D fix", [](GpsdReading& r) { r.mode = 2; }, Verdict::Accepted },
+        { "equator crossing", [](GpsdReading& r) { r.latitude = 0; r.longitude = 5; }, Verdict::Accepted },
     };
     for (const auto& c : cases) {
         auto reading = at(59.91, 10.73);
@@ -60,7 +60,7 @@ TEST(FixFilter, RefusesWhatNoPositionCanBe)
         FixFilter filter;
         auto result = filter.check(reading, start);
         EXPECT_EQ(result.verdict, c.expected) << c.name;
-        EXPECT_EQ(result.fix.has_value(), c.expected == Verdict::accepted) << c.name;
+        EXPECT_EQ(result.fix.has_value(), c.expected == Verdict::Accepted) << c.name;
     }
 }
 
@@ -113,21 +113,21 @@ TEST(FixFilter, KeepsOnlyValuesThatMakeSense)
 TEST(FixFilter, DropsASingleJumpAndFollowsAMoveThatTwoFixesAgreeOn)
 {
     FixFilter filter;
-    ASSERT_EQ(filter.check(at(59.9100, 10.7300), start).verdict, Verdict::accepted);
+    ASSERT_EQ(filter.check(at(59.9100, 10.7300), start).verdict, Verdict::Accepted);
     // 6 knots for a second: about 3 m.
-    EXPECT_EQ(filter.check(at(59.90997, 10.7300), start + 1s).verdict, Verdict::accepted);
+    EXPECT_EQ(filter.check(at(59.90997, 10.7300), start + 1s).verdict, Verdict::Accepted);
     // 11 km in a second, then back on the track.
-    EXPECT_EQ(filter.check(at(60.0100, 10.7300), start + 2s).verdict, Verdict::jump);
-    EXPECT_EQ(filter.check(at(59.90994, 10.7300), start + 3s).verdict, Verdict::accepted);
+    EXPECT_EQ(filter.check(at(60.0100, 10.7300), start + 2s).verdict, Verdict::Jump);
+    EXPECT_EQ(filter.check(at(59.90994, 10.7300), start + 3s).verdict, Verdict::Accepted);
     // 90 km away twice in a row: the receiver is somewhere else now.
-    EXPECT_EQ(filter.check(at(59.1000, 10.7300), start + 4s).verdict, Verdict::jump);
+    EXPECT_EQ(filter.check(at(59.1000, 10.7300), start + 4s).verdict, Verdict::Jump);
     auto moved = filter.check(at(59.10003, 10.7300), start + 5s);
-    EXPECT_EQ(moved.verdict, Verdict::accepted);
+    EXPECT_EQ(moved.verdict, Verdict::Accepted);
     EXPECT_DOUBLE_EQ(moved.fix.value().latitude, 59.10003);
     // A long silence allows a long way.
-    EXPECT_EQ(filter.check(at(59.2000, 10.7300), start + 10min).verdict, Verdict::accepted);
+    EXPECT_EQ(filter.check(at(59.2000, 10.7300), start + 10min).verdict, Verdict::Accepted);
     filter.reset();
-    EXPECT_EQ(filter.check(at(-33.86, 151.21), start + 11min).verdict, Verdict::accepted);
+    EXPECT_EQ(filter.check(at(-33.86, 151.21), start + 11min).verdict, Verdict::Accepted);
 }
 
 TEST(FixFilter, DistanceIsTheGreatCircle)

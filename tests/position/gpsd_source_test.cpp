@@ -94,7 +94,7 @@ TEST(GpsdSource, PassesOnThreeDimensionalFixWithEveryField)
     Recorder recorder;
     GpsdSource source(address_of(gpsd), recorder.listener());
 
-    auto report = recorder.wait_for([](auto& s) { return s.state == ReceiverState::has_fix; });
+    auto report = recorder.wait_for([](auto& s) { return s.state == ReceiverState::HasFix; });
     ASSERT_TRUE(report.fix);
     EXPECT_EQ(report.devices, 2);
     EXPECT_DOUBLE_EQ(report.fix->latitude, 59.9105);
@@ -118,7 +118,7 @@ TEST(GpsdSource, TwoDimensionalFixHasNoAltitude)
     Recorder recorder;
     GpsdSource source(address_of(gpsd), recorder.listener());
 
-    auto report = recorder.wait_for([](auto& s) { return s.state == ReceiverState::has_fix; });
+    auto report = recorder.wait_for([](auto& s) { return s.state == ReceiverState::HasFix; });
     ASSERT_TRUE(report.fix);
     EXPECT_FALSE(report.fix->three_dimensional);
     EXPECT_FALSE(report.fix->altitude_m);
@@ -136,8 +136,8 @@ TEST(GpsdSource, ReceiverLosingItsFixGivesNoFix)
     Recorder recorder;
     GpsdSource source(address_of(gpsd), recorder.listener());
 
-    recorder.wait_for([](auto& s) { return s.state == ReceiverState::has_fix; });
-    auto report = recorder.wait_for([](auto& s) { return s.state == ReceiverState::no_fix && s.devices == 1; });
+    recorder.wait_for([](auto& s) { return s.state == ReceiverState::HasFix; });
+    auto report = recorder.wait_for([](auto& s) { return s.state == ReceiverState::NoFix && s.devices == 1; });
     EXPECT_FALSE(report.fix);
 }
 
@@ -148,10 +148,10 @@ TEST(GpsdSource, ReceiverGoingQuietGivesNoFixAfterTheFixLifetime)
     Recorder recorder;
     GpsdSource source(address_of(gpsd), recorder.listener(), { .fix_lifetime = 400ms, .reconnect_delay = 100ms });
 
-    recorder.wait_for([](auto& s) { return s.state == ReceiverState::has_fix; });
+    recorder.wait_for([](auto& s) { return s.state == ReceiverState::HasFix; });
     auto since = std::chrono::steady_clock::now();
     std::size_t after_fix = recorder.count();
-    recorder.wait_for([](auto& s) { return s.state == ReceiverState::no_fix; }, after_fix);
+    recorder.wait_for([](auto& s) { return s.state == ReceiverState::NoFix; }, after_fix);
     EXPECT_GE(std::chrono::steady_clock::now() - since, 300ms);
 }
 
@@ -168,7 +168,7 @@ TEST(GpsdSource, ReconnectsAfterGpsdGoesAway)
     GpsdSource source(address_of(gpsd), recorder.listener(), { .fix_lifetime = 5s, .reconnect_delay = 100ms });
 
     recorder.wait_for([](auto& s) { return fix_at(s, 59.9105); });
-    recorder.wait_for([](auto& s) { return s.state == ReceiverState::unreachable && s.devices == 0 && !s.fix; });
+    recorder.wait_for([](auto& s) { return s.state == ReceiverState::Unreachable && s.devices == 0 && !s.fix; });
     recorder.wait_for([](auto& s) { return fix_at(s, 59.9); });
     EXPECT_EQ(gpsd.connections_accepted(), 2);
 }
@@ -212,7 +212,7 @@ TEST(GpsdSource, GarbageLinesAndBadFixesAreSkippedWithoutDroppingTheConnection)
         }
     }
     EXPECT_EQ(gpsd.connections_accepted(), 1);
-    EXPECT_EQ(source.snapshot().state, ReceiverState::has_fix);
+    EXPECT_EQ(source.snapshot().state, ReceiverState::HasFix);
 }
 
 }

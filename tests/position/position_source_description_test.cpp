@@ -13,9 +13,9 @@ TEST(PositionSourceDescription, NamesGpsdWithItsReceiversOnlyWhileItGivesFixesAn
         const char* expected;
     };
     const Case cases[] = {
-        { { .state = ReceiverState::has_fix, .devices = 2, .fix = fix }, R"({"source":"gpsd","devices":2})" },
-        { { .state = ReceiverState::no_fix, .devices = 1 }, R"({"source":"desktop"})" },
-        { { .state = ReceiverState::unreachable }, R"({"source":"desktop"})" },
+        { { .state = ReceiverState::HasFix, .devices = 2, .fix = fix }, R"({"source":"gpsd","devices":2})" },
+        { { .state = ReceiverState::NoFix, .devices = 1 }, R"({"source":"desktop"})" },
+        { { .state = ReceiverState::Unreachable }, R"({"source":"desktop"})" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(position_source_json(c.snapshot), c.expected);

@@ -10,15 +10,23 @@
 
 namespace skarvel::packtool {
 
+namespace {
+
+Result<std::string> check_gpx_file(const std::filesystem::path& file)
+{
+    // One byte over the limit is enough for the check to refuse a file as too large.
+    const auto content = TRY(read_bounded_file(file, gpx::max_gpx_export_bytes));
+    return gpx::check_gpx(file.filename().native(), content);
+}
+
+}
+
 int run_check_gpx(const CommandLine& line)
 {
     if (line.arguments.size() != 1)
         return usage_error(line.command, "check-gpx tar nøyaktig én fil.");
     const std::filesystem::path file = line.arguments[0];
-    // One byte over the limit is enough for the check to refuse a file as too large.
-    const auto content = read_bounded_file(file, gpx::max_gpx_export_bytes);
-    Result<std::string> proposed = content ? gpx::check_gpx(file.filename().native(), *content)
-                                           : Result<std::string>(std::unexpected(content.error()));
+    const auto proposed = check_gpx_file(file);
     if (line.json) {
         nlohmann::ordered_json document;
         document["file"] = file.native();

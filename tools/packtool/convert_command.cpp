@@ -3,7 +3,7 @@
 #include "progress_line.h"
 #include "terminal_text.h"
 
-#include "mbtiles/tile_format.h"
+#include "pack/tile_format.h"
 #include "packtool/convert_pack.h"
 
 #include <cstdio>
@@ -43,7 +43,7 @@ int run_convert(const CommandLine& line, const std::atomic<bool>& stop)
 
     ProgressLine progress(stderr);
     ConvertOptions options;
-    options.existing = line.force ? ExistingOutput::replace : ExistingOutput::keep;
+    options.existing = line.force ? ExistingOutput::Replace : ExistingOutput::Keep;
     options.count_tiles = progress.active();
     options.progress = [&progress](const ConvertProgress& step) { progress.show(step); };
     options.stop = &stop;

@@ -1,6 +1,6 @@
 #include "json_output.h"
 
-#include "mbtiles/tile_format.h"
+#include "pack/tile_format.h"
 
 #include <iostream>
 

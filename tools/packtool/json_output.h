@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #include "commands.h"
 #include "terminal_text.h"
 
-#include "mbtiles/change_library.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/tile_read.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/tile_read.h"
 #include "packtool/library_conversion.h"
 #include "packtool/library_survey.h"
 
@@ -35,39 +35,45 @@ int answer(const Result<std::string>& result)
     return exit_ok;
 }
 
-}
-
 // The program's own import, including opening (and so creating) the library as start-up does.
-int run_import(const CommandLine& line)
+Result<std::string> import_into_library(const std::filesystem::path& chosen, const std::filesystem::path& data)
 {
-    if (line.arguments.size() != 2)
-        return usage_error(line.command, "import tar en kartpakke og en datamappe.");
-    const auto library = pack::open_library(line.arguments[1]);
-    if (!library)
-        return answer(std::unexpected(library.error()));
-    auto imported = pack::import_file(**library, line.arguments[0], library_converter());
-    if (!imported)
-        return answer(std::unexpected(imported.error()));
-    return answer(pack::imported_pack_json(*imported));
+    const auto library = TRY(pack::open_library(data));
+    return pack::imported_pack_json(TRY(pack::import_file(*library, chosen, library_converter())));
 }
 
 // The program's own removal. The import lock is the program's, in memory: this process cannot
 // see a running program's import, so it is for a library the program does not have open.
+Result<std::string> remove_from_library(const std::filesystem::path& given, const std::string& id)
+{
+    pack::LibraryState library(TRY(locate_library(given)));
+    TRY(pack::remove_pack(library, id));
+    return "Kartpakken " + id + " er fjernet.";
+}
+
+// Goes through the lanes and the async runtime, the same way as the command.
+Result<std::string> read_tile_from_library(const std::filesystem::path& given, const pack::TileAddress& address)
+{
+    const pack::LibraryState library(TRY(locate_library(given)));
+    return pack::read_tile_json(library, address);
+}
+
+}
+
+int run_import(const CommandLine& line)
+{
+    if (line.arguments.size() != 2)
+        return usage_error(line.command, "import tar en kartpakke og en datamappe.");
+    return answer(import_into_library(line.arguments[0], line.arguments[1]));
+}
+
 int run_remove(const CommandLine& line)
 {
     if (line.arguments.size() != 2)
         return usage_error(line.command, "remove tar en mappe og en pakke-ID.");
-    const auto directory = locate_library(line.arguments[0]);
-    if (!directory)
-        return answer(std::unexpected(directory.error()));
-    pack::LibraryState library(*directory);
-    if (auto removed = pack::remove_pack(library, line.arguments[1]); !removed)
-        return answer(std::unexpected(removed.error()));
-    std::cout << "Kartpakken " << line.arguments[1] << " er fjernet.\n";
-    return exit_ok;
+    return answer(remove_from_library(line.arguments[0], line.arguments[1]));
 }
 
-// Goes through the lanes and the async runtime, the same way as the command.
 int run_read_tile(const CommandLine& line)
 {
     if (line.arguments.size() != 5)
@@ -77,11 +83,7 @@ int run_read_tile(const CommandLine& line)
     const auto y = parse_decimal<std::uint32_t>(line.arguments[4]);
     if (!z || !x || !y)
         return usage_error(line.command, "Z, X og Y må være hele tall (Z høyst 255).");
-    const auto directory = locate_library(line.arguments[0]);
-    if (!directory)
-        return answer(std::unexpected(directory.error()));
-    const pack::LibraryState library(*directory);
-    return answer(pack::read_tile_json(library, pack::TileAddress { line.arguments[1], *z, *x, *y }));
+    return answer(read_tile_from_library(line.arguments[0], pack::TileAddress { line.arguments[1], *z, *x, *y }));
 }
 
 }

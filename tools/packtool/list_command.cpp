@@ -2,9 +2,9 @@
 #include "json_output.h"
 #include "terminal_text.h"
 
-#include "mbtiles/list_library.h"
-#include "mbtiles/pack_json.h"
-#include "mbtiles/tile_format.h"
+#include "pack/list_library.h"
+#include "pack/pack_json.h"
+#include "pack/tile_format.h"
 #include "packtool/library_survey.h"
 
 #include <ctime>
@@ -37,15 +37,15 @@ std::string pack_line(const pack::Pack& pack)
 std::string_view kind_label(LibraryEntryKind kind)
 {
     switch (kind) {
-    case LibraryEntryKind::listed_pack:
+    case LibraryEntryKind::ListedPack:
         return "vises        ";
-    case LibraryEntryKind::unlisted_catalogue:
+    case LibraryEntryKind::UnlistedCatalogue:
         return "vises ikke   ";
-    case LibraryEntryKind::pack_without_catalogue:
+    case LibraryEntryKind::PackWithoutCatalogue:
         return "uten katalog ";
-    case LibraryEntryKind::pending:
+    case LibraryEntryKind::Pending:
         return "rest         ";
-    case LibraryEntryKind::other:
+    case LibraryEntryKind::Other:
         break;
     }
     return "annen fil    ";
@@ -54,15 +54,15 @@ std::string_view kind_label(LibraryEntryKind kind)
 std::string_view kind_key(LibraryEntryKind kind)
 {
     switch (kind) {
-    case LibraryEntryKind::listed_pack:
+    case LibraryEntryKind::ListedPack:
         return "listed_pack";
-    case LibraryEntryKind::unlisted_catalogue:
+    case LibraryEntryKind::UnlistedCatalogue:
         return "unlisted_catalogue";
-    case LibraryEntryKind::pack_without_catalogue:
+    case LibraryEntryKind::PackWithoutCatalogue:
         return "pack_without_catalogue";
-    case LibraryEntryKind::pending:
+    case LibraryEntryKind::Pending:
         return "pending";
-    case LibraryEntryKind::other:
+    case LibraryEntryKind::Other:
         break;
     }
     return "other";
@@ -70,7 +70,7 @@ std::string_view kind_key(LibraryEntryKind kind)
 
 std::size_t unlisted_catalogues(const LibrarySurvey& survey)
 {
-    return static_cast<std::size_t>(std::ranges::count(survey.entries, LibraryEntryKind::unlisted_catalogue, &LibraryEntry::kind));
+    return static_cast<std::size_t>(std::ranges::count(survey.entries, LibraryEntryKind::UnlistedCatalogue, &LibraryEntry::kind));
 }
 
 int list_everything(const CommandLine& line, const std::filesystem::path& directory, const LibrarySurvey& survey)

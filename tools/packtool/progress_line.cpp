@@ -15,14 +15,14 @@ constexpr auto redraw_interval = std::chrono::milliseconds(100);
 std::string describe(const ConvertProgress& progress)
 {
     switch (progress.stage) {
-    case ConvertStage::copying:
+    case ConvertStage::Copying:
         if (progress.tiles_total && *progress.tiles_total > 0) {
             const auto percent = progress.tiles_done * 100 / *progress.tiles_total;
             return "Konverterer: " + grouped(progress.tiles_done) + " av " + grouped(*progress.tiles_total)
                 + " fliser (" + std::to_string(percent) + " %)";
         }
         return "Konverterer: " + grouped(progress.tiles_done) + " fliser (teller hvor mange det er i alt …)";
-    case ConvertStage::checking:
+    case ConvertStage::Checking:
         break;
     }
     return "Kontrollerer den nye kartpakken slik programmet gjør …";

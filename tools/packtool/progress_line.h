@@ -25,7 +25,7 @@ private:
     std::FILE* stream_;
     bool active_;
     bool drawn_ = false;
-    ConvertStage last_stage_ = ConvertStage::copying;
+    ConvertStage last_stage_ = ConvertStage::Copying;
     std::chrono::steady_clock::time_point last_drawn_ {};
 };
 

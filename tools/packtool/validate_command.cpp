@@ -2,7 +2,7 @@
 #include "json_output.h"
 #include "terminal_text.h"
 
-#include "mbtiles/tile_format.h"
+#include "pack/tile_format.h"
 #include "packtool/pack_examination.h"
 #include "packtool/tile_content.h"
 

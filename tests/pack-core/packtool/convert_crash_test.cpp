@@ -1,7 +1,7 @@
 // Kills `skarvel-packtool convert` at random moments, many times, and checks after each kill that
 // the output name holds either nothing or a pack the program accepts with every source tile.
 
-#include "mbtiles/validate_pack.h"
+#include "pack/validate_pack.h"
 #include "source_pack.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(ConvertCrash, AKilledConversionNeverLeavesARefusedPackAtTheOutput)
 {
     TempDir directory;
     testing::SourcePack pack;
-    pack.layout = testing::SourceLayout::view_over_map_and_images;
+    pack.layout = testing::SourceLayout::ViewOverMapAndImages;
     pack.metadata = { { std::string("name"), std::string("Krasjtest") } };
     for (std::int64_t i = 0; i < 2048; ++i)
         pack.tiles.push_back({ 6, i % 64, i / 64, png_tile(256, 256, 1'500 + std::size_t(i % 7) * 100) });

@@ -1,8 +1,8 @@
 #include "packtool/convert_pack.h"
 
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/validate_pack.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/validate_pack.h"
 #include "source_pack.h"
 
 #include <gmock/gmock.h>
@@ -69,7 +69,7 @@ TEST_P(ConvertLayouts, ConvertedPackImportsWithEveryTileUnchanged)
     const auto accepted = pack::validate_pack(output, "id", std::filesystem::file_size(output));
     ASSERT_TRUE(accepted.has_value()) << accepted.error();
     EXPECT_EQ(accepted->name, "Skjærgården");
-    EXPECT_EQ(accepted->format, pack::TileFormat::png);
+    EXPECT_EQ(accepted->format, pack::TileFormat::Png);
     EXPECT_EQ(accepted->min_zoom, 2);
     EXPECT_EQ(accepted->max_zoom, 3);
 
@@ -93,18 +93,18 @@ TEST_P(ConvertLayouts, ConvertedPackImportsWithEveryTileUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ConvertLayouts,
     ::testing::Values(
-        LayoutCase { "plain", SourceLayout::plain, nullptr, "" },
-        LayoutCase { "view", SourceLayout::view_over_map_and_images,
+        LayoutCase { "plain", SourceLayout::Plain, nullptr, "" },
+        LayoutCase { "view", SourceLayout::ViewOverMapAndImages,
             "MBTiles må inneholde vanlige metadata- og tiles-tabeller.", "«tiles» var en visning" },
-        LayoutCase { "no_format", SourceLayout::no_format_row,
+        LayoutCase { "no_format", SourceLayout::NoFormatRow,
             "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", "La til «format» = «png»" },
-        LayoutCase { "no_index", SourceLayout::no_coordinate_index,
+        LayoutCase { "no_index", SourceLayout::NoCoordinateIndex,
             "Kartpakken mangler en koordinatindeks for rask og stabil visning.", "ingen unik koordinatindeks" },
-        LayoutCase { "non_unique_index", SourceLayout::non_unique_coordinate_index,
+        LayoutCase { "non_unique_index", SourceLayout::NonUniqueCoordinateIndex,
             "Kartpakken mangler en koordinatindeks for rask og stabil visning.", "ingen unik koordinatindeks" },
-        LayoutCase { "numeric_metadata", SourceLayout::numeric_metadata, "Ugyldig kartinformasjon.",
+        LayoutCase { "numeric_metadata", SourceLayout::NumericMetadata, "Ugyldig kartinformasjon.",
             "«minzoom» var lagret som tall" },
-        LayoutCase { "bounds_with_spaces", SourceLayout::bounds_with_stray_spaces,
+        LayoutCase { "bounds_with_spaces", SourceLayout::BoundsWithStraySpaces,
             "Kartpakken har ugyldig geografisk avgrensning.", "«bounds» er skrevet som «4.5,58.1,11.2,62»" }),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
@@ -121,7 +121,7 @@ TEST_P(ConvertRefusals, RefusesWithItsMessageAndLeavesNothing)
 {
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
-    SourcePack pack = testing::sample_pack(SourceLayout::no_coordinate_index);
+    SourcePack pack = testing::sample_pack(SourceLayout::NoCoordinateIndex);
     GetParam().spoil(pack);
     testing::write_source_pack(source, pack);
     const auto before = testing::directory_snapshot(directory.path());
@@ -176,7 +176,7 @@ TEST(ConvertOutput, KeepsAnExistingFileUnlessForcedAndNeverReplacesTheSource)
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
     const auto output = directory.path() / "ny.mbtiles";
-    testing::write_source_pack(source, testing::sample_pack(SourceLayout::view_over_map_and_images));
+    testing::write_source_pack(source, testing::sample_pack(SourceLayout::ViewOverMapAndImages));
     std::filesystem::copy_file(source, output);
     const auto before = testing::directory_snapshot(directory.path());
 
@@ -184,13 +184,13 @@ TEST(ConvertOutput, KeepsAnExistingFileUnlessForcedAndNeverReplacesTheSource)
     EXPECT_EQ(kept | message_or_empty, output.native() + " finnes allerede. Velg et annet navn, eller bruk --force for å erstatte filen.");
     EXPECT_EQ(testing::directory_snapshot(directory.path()), before);
 
-    const auto itself = convert_pack(source, source, { .existing = ExistingOutput::replace });
+    const auto itself = convert_pack(source, source, { .existing = ExistingOutput::Replace });
     EXPECT_EQ(itself | message_or_empty, "Den nye kartpakken kan ikke erstatte originalen. Velg et annet navn.");
     const auto wrong_name = convert_pack(source, directory.path() / "ny.sqlite", {});
     EXPECT_THAT(wrong_name | message_or_empty, HasSubstr("slutter med .mbtiles"));
     EXPECT_EQ(testing::directory_snapshot(directory.path()), before);
 
-    const auto replaced = convert_pack(source, output, { .existing = ExistingOutput::replace });
+    const auto replaced = convert_pack(source, output, { .existing = ExistingOutput::Replace });
     ASSERT_TRUE(replaced.has_value()) << replaced.error();
     EXPECT_TRUE(pack::validate_pack(output, "id", std::filesystem::file_size(output)).has_value());
     EXPECT_EQ(testing::directory_snapshot(directory.path()).size(), before.size());
@@ -203,7 +203,7 @@ TEST(ConvertOutput, TilesOutOfIndexOrderStillGetACompleteIndex)
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
     const auto output = directory.path() / "ny.mbtiles";
-    SourcePack pack = testing::sample_pack(SourceLayout::view_over_map_and_images);
+    SourcePack pack = testing::sample_pack(SourceLayout::ViewOverMapAndImages);
     std::swap(pack.tiles[8], pack.tiles[10]);
     testing::write_source_pack(source, pack);
 
@@ -220,7 +220,7 @@ TEST(ConvertOutput, TellsThatALogBesideTheSourceIsLeftOut)
 {
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
-    testing::write_source_pack(source, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(source, testing::sample_pack(SourceLayout::Plain));
     std::ofstream(source.native() + "-wal") << std::string(64, 'w');
     const auto converted = convert_pack(source, directory.path() / "ny.mbtiles", {});
     ASSERT_TRUE(converted.has_value()) << converted.error();
@@ -232,7 +232,7 @@ TEST(ConvertOutput, StopsWhenAskedAndLeavesNothing)
 {
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
-    testing::write_source_pack(source, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(source, testing::sample_pack(SourceLayout::Plain));
     const auto before = testing::directory_snapshot(directory.path());
     std::atomic<bool> stop { true };
     const auto converted = convert_pack(source, directory.path() / "ny.mbtiles", { .stop = &stop });
@@ -244,20 +244,20 @@ TEST(ConvertOutput, ReportsProgressOfEveryStage)
 {
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
-    testing::write_source_pack(source, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(source, testing::sample_pack(SourceLayout::Plain));
     std::vector<ConvertProgress> seen;
     const auto converted = convert_pack(source, directory.path() / "ny.mbtiles",
         { .count_tiles = true, .progress = [&](const ConvertProgress& step) { seen.push_back(step); } });
     ASSERT_TRUE(converted.has_value()) << converted.error();
     ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front().stage, ConvertStage::copying);
+    EXPECT_EQ(seen.front().stage, ConvertStage::Copying);
     EXPECT_EQ(seen.front().tiles_done, 0u);
     const auto last_copy = std::find_if(seen.rbegin(), seen.rend(),
-        [](const ConvertProgress& step) { return step.stage == ConvertStage::copying; });
+        [](const ConvertProgress& step) { return step.stage == ConvertStage::Copying; });
     ASSERT_NE(last_copy, seen.rend());
     EXPECT_EQ(last_copy->tiles_done, 12u);
     EXPECT_EQ(last_copy->tiles_total, std::optional<std::uint64_t>(12));
-    EXPECT_EQ(seen.back().stage, ConvertStage::checking);
+    EXPECT_EQ(seen.back().stage, ConvertStage::Checking);
 }
 
 }

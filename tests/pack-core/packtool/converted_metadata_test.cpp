@@ -1,6 +1,6 @@
 #include "packtool/converted_metadata.h"
 
-#include "mbtiles/bounds.h"
+#include "pack/bounds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

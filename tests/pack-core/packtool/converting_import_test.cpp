@@ -2,9 +2,9 @@
 // packs it holds already; and the tool's verdict on whether a conversion helps, checked against
 // the conversion itself.
 
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/pack_json.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/pack_json.h"
 #include "packtool/convert_pack.h"
 #include "packtool/library_conversion.h"
 #include "packtool/pack_examination.h"
@@ -61,7 +61,7 @@ TEST_P(ImportLayouts, ImportsEveryTileUnchangedAndKeepsOneCopy)
     EXPECT_EQ(imported->pack.max_zoom, 3);
     const auto stored = (*library)->directory() / (imported->pack.id + ".mbtiles");
     EXPECT_EQ(testing::read_all_tiles(stored), testing::read_all_tiles(source));
-    if (GetParam() == SourceLayout::plain) {
+    if (GetParam() == SourceLayout::Plain) {
         EXPECT_EQ(file_content(stored), source_bytes);
     }
     EXPECT_EQ(file_content(source), source_bytes) << "the chosen file is only read";
@@ -78,15 +78,15 @@ TEST_P(ImportLayouts, ImportsEveryTileUnchangedAndKeepsOneCopy)
     EXPECT_EQ(pack::imported_pack_json(*again), record.substr(0, record.size() - 1) + R"(,"alreadyImported":true})");
 
     const auto examination = examine_pack(source);
-    EXPECT_EQ(examination.accepted.has_value(), GetParam() == SourceLayout::plain);
+    EXPECT_EQ(examination.accepted.has_value(), GetParam() == SourceLayout::Plain);
     EXPECT_EQ(examination.accepted.has_value() || examination.convert_may_help, converts(source));
-    EXPECT_EQ((*library)->import_progress().read().stage, pack::ImportStage::idle);
+    EXPECT_EQ((*library)->import_progress().read().stage, pack::ImportStage::Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ImportLayouts,
-    ::testing::Values(SourceLayout::plain, SourceLayout::view_over_map_and_images, SourceLayout::no_format_row,
-        SourceLayout::no_coordinate_index, SourceLayout::non_unique_coordinate_index, SourceLayout::numeric_metadata,
-        SourceLayout::bounds_with_stray_spaces));
+    ::testing::Values(SourceLayout::Plain, SourceLayout::ViewOverMapAndImages, SourceLayout::NoFormatRow,
+        SourceLayout::NoCoordinateIndex, SourceLayout::NonUniqueCoordinateIndex, SourceLayout::NumericMetadata,
+        SourceLayout::BoundsWithStraySpaces));
 
 void execute(const std::filesystem::path& file, const char* sql)
 {
@@ -114,7 +114,7 @@ TEST_P(ImportRefusals, RefusesWithTheReasonAndLeavesNothing)
     const auto& param = GetParam();
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
-    SourcePack pack = testing::sample_pack(SourceLayout::view_over_map_and_images);
+    SourcePack pack = testing::sample_pack(SourceLayout::ViewOverMapAndImages);
     if (param.spoil != nullptr)
         param.spoil(pack);
     testing::write_source_pack(source, pack);

@@ -2,10 +2,10 @@
 // `remove`, the same code) at random moments, many times, and checks after each kill that the
 // library lists only whole packs, and that a removal cut short leaves no pack half there.
 
-#include "mbtiles/change_library.h"
-#include "mbtiles/import_file.h"
-#include "mbtiles/library_state.h"
-#include "mbtiles/list_library.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/library_state.h"
+#include "pack/list_library.h"
 #include "source_pack.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST(LibraryCrash, AKilledConvertingImportNeverLeavesABrokenPackListed)
 {
     TempDir directory;
     testing::SourcePack pack;
-    pack.layout = testing::SourceLayout::view_over_map_and_images;
+    pack.layout = testing::SourceLayout::ViewOverMapAndImages;
     pack.metadata = { { std::string("name"), std::string("Krasjtest") } };
     for (std::int64_t i = 0; i < 2048; ++i)
         pack.tiles.push_back({ 6, i % 64, i / 64, png_tile(256, 256, 1'500 + std::size_t(i % 7) * 100) });
@@ -146,7 +146,7 @@ TEST(LibraryCrash, AKilledRemovalLeavesThePackWholeOrGone)
 {
     TempDir directory;
     const auto source = directory.path() / "kilde.mbtiles";
-    testing::write_source_pack(source, testing::sample_pack(testing::SourceLayout::plain));
+    testing::write_source_pack(source, testing::sample_pack(testing::SourceLayout::Plain));
     const auto source_bytes = file_content(source);
     const auto library = pack::open_library(directory.path());
     ASSERT_TRUE(library.has_value());

@@ -53,32 +53,32 @@ TEST_P(ExplainFaults, NamesTheCheckAndWhereItFailed)
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExplainFaults,
     ::testing::Values(
-        ExplainCase { "view", SourceLayout::view_over_map_and_images, nullptr,
-            "MBTiles må inneholde vanlige metadata- og tiles-tabeller.", ExaminedStage::table_kinds, "tiles",
+        ExplainCase { "view", SourceLayout::ViewOverMapAndImages, nullptr,
+            "MBTiles må inneholde vanlige metadata- og tiles-tabeller.", ExaminedStage::TableKinds, "tiles",
             "«tiles» er en visning (view): CREATE VIEW tiles", true },
-        ExplainCase { "numeric_metadata", SourceLayout::numeric_metadata, nullptr, "Ugyldig kartinformasjon.",
-            ExaminedStage::metadata, "'minzoom'", "Verdien av «minzoom» er lagret som integer", true },
-        ExplainCase { "no_format", SourceLayout::no_format_row, nullptr,
-            "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::format, "mangler",
+        ExplainCase { "numeric_metadata", SourceLayout::NumericMetadata, nullptr, "Ugyldig kartinformasjon.",
+            ExaminedStage::Metadata, "'minzoom'", "Verdien av «minzoom» er lagret som integer", true },
+        ExplainCase { "no_format", SourceLayout::NoFormatRow, nullptr,
+            "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::Format, "mangler",
             "Den første flisen er PNG-bilde", true },
-        ExplainCase { "webp_format", SourceLayout::plain,
+        ExplainCase { "webp_format", SourceLayout::Plain,
             [](SourcePack& pack) { pack.metadata[1].second = std::string("webp"); },
-            "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::format, "'webp'",
+            "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::Format, "'webp'",
             nullptr, false },
-        ExplainCase { "non_unique_index", SourceLayout::non_unique_coordinate_index, nullptr,
-            "Kartpakken mangler en koordinatindeks for rask og stabil visning.", ExaminedStage::coordinate_index, "",
+        ExplainCase { "non_unique_index", SourceLayout::NonUniqueCoordinateIndex, nullptr,
+            "Kartpakken mangler en koordinatindeks for rask og stabil visning.", ExaminedStage::CoordinateIndex, "",
             "Indeks «tile_index» på (zoom_level, tile_column, tile_row), ikke unik.", true },
-        ExplainCase { "bounds", SourceLayout::bounds_with_stray_spaces, nullptr,
-            "Kartpakken har ugyldig geografisk avgrensning.", ExaminedStage::bounds, "' 4.5  58.1 , 11.2 ,  62.0 ,'",
+        ExplainCase { "bounds", SourceLayout::BoundsWithStraySpaces, nullptr,
+            "Kartpakken har ugyldig geografisk avgrensning.", ExaminedStage::Bounds, "' 4.5  58.1 , 11.2 ,  62.0 ,'",
             nullptr, true },
-        ExplainCase { "scheme", SourceLayout::plain,
+        ExplainCase { "scheme", SourceLayout::Plain,
             [](SourcePack& pack) { pack.metadata.push_back({ std::string("scheme"), std::string("xyz") }); },
-            "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.", ExaminedStage::row_order, "'xyz'", nullptr, false },
-        ExplainCase { "bad_tile", SourceLayout::plain,
+            "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.", ExaminedStage::RowOrder, "'xyz'", nullptr, false },
+        ExplainCase { "bad_tile", SourceLayout::Plain,
             [](SourcePack& pack) {
                 pack.tiles[6].data = { 'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 0, 0 };
             },
-            "Kartflisen er ikke et gyldig PNG- eller JPEG-bilde.", ExaminedStage::tiles, "",
+            "Kartflisen er ikke et gyldig PNG- eller JPEG-bilde.", ExaminedStage::Tiles, "",
             "Flisdata: blob på 18 byte, WebP-bilde; begynner med 52 49 46 46 24 00 00 00 57 45 42 50 56 50 38 20", false }),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
@@ -86,7 +86,7 @@ TEST(ExplainFaults, GivesTheRefusedTilesAddressAsStored)
 {
     TempDir directory;
     const auto file = directory.path() / "kart.mbtiles";
-    SourcePack pack = testing::sample_pack(SourceLayout::plain);
+    SourcePack pack = testing::sample_pack(SourceLayout::Plain);
     pack.tiles[6].data = png_tile(4096, 256);
     testing::write_source_pack(file, pack);
 
@@ -105,7 +105,7 @@ TEST(ExplainFaults, RefusesLikeTheImportBeforeOpening)
 {
     TempDir directory;
     const auto named_wrong = directory.path() / "kart.sqlite";
-    testing::write_source_pack(named_wrong, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(named_wrong, testing::sample_pack(SourceLayout::Plain));
     EXPECT_EQ(examine_pack(named_wrong).message, "Velg en MBTiles-fil (.mbtiles).");
 
     const auto link = directory.path() / "lenke.mbtiles";
@@ -118,14 +118,14 @@ TEST(ExplainFaults, RefusesLikeTheImportBeforeOpening)
     std::ofstream(text) << std::string(600, 'x');
     const auto not_sqlite = examine_pack(text);
     EXPECT_EQ(not_sqlite.message, "Filen er ikke en SQLite MBTiles-kartpakke.");
-    EXPECT_EQ(not_sqlite.stage, ExaminedStage::file);
+    EXPECT_EQ(not_sqlite.stage, ExaminedStage::File);
 }
 
 TEST(ExaminePack, AcceptsAGoodPackAndLeavesAWriteAheadLogPackUntouched)
 {
     TempDir directory;
     const auto file = directory.path() / "kart.mbtiles";
-    SourcePack pack = testing::sample_pack(SourceLayout::plain);
+    SourcePack pack = testing::sample_pack(SourceLayout::Plain);
     pack.write_ahead_log = true;
     testing::write_source_pack(file, pack);
     const auto before = testing::directory_snapshot(directory.path());
@@ -143,7 +143,7 @@ TEST(ExaminePack, OpensFilesWhoseNamesLookLikeUriSyntax)
 {
     TempDir directory;
     const auto file = directory.path() / "kart #1 ?mode=rw&x=100% æøå.mbtiles";
-    testing::write_source_pack(file, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(file, testing::sample_pack(SourceLayout::Plain));
     const auto examination = examine_pack(file);
     EXPECT_TRUE(examination.accepted.has_value()) << examination.message;
 }
@@ -152,7 +152,7 @@ TEST(ExaminePack, WarnsOfALogWhoseContentTheImportLeavesOut)
 {
     TempDir directory;
     const auto file = directory.path() / "kart.mbtiles";
-    testing::write_source_pack(file, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(file, testing::sample_pack(SourceLayout::Plain));
     std::ofstream(file.native() + "-wal") << std::string(100, 'w');
     const auto examination = examine_pack(file);
     EXPECT_TRUE(examination.accepted.has_value());

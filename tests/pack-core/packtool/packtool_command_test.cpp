@@ -60,11 +60,11 @@ TEST(CommandLineUntouched, ValidateListAndCheckGpxChangeNothingBesideTheirInput)
     const auto logged = directory.path() / "logg.mbtiles";
     const auto view = directory.path() / "visning.mbtiles";
     const auto gpx = directory.path() / "tur.gpx";
-    testing::write_source_pack(plain, testing::sample_pack(SourceLayout::plain));
-    auto wal_pack = testing::sample_pack(SourceLayout::view_over_map_and_images);
+    testing::write_source_pack(plain, testing::sample_pack(SourceLayout::Plain));
+    auto wal_pack = testing::sample_pack(SourceLayout::ViewOverMapAndImages);
     wal_pack.write_ahead_log = true;
     testing::write_source_pack(logged, wal_pack);
-    testing::write_source_pack(view, testing::sample_pack(SourceLayout::view_over_map_and_images));
+    testing::write_source_pack(view, testing::sample_pack(SourceLayout::ViewOverMapAndImages));
     std::ofstream(gpx) << R"(<?xml version="1.0"?><gpx version="1.1"><trk><trkseg/></trk></gpx>)";
     const auto imported = run_tool({ "import", plain.native(), (directory.path() / "data").native() });
     ASSERT_EQ(imported.exit_code, 0) << imported.err;
@@ -95,7 +95,7 @@ TEST(CommandLineValidate, PlainAnswerExplanationAndJson)
 {
     TempDir directory;
     const auto view = directory.path() / "visning.mbtiles";
-    testing::write_source_pack(view, testing::sample_pack(SourceLayout::view_over_map_and_images));
+    testing::write_source_pack(view, testing::sample_pack(SourceLayout::ViewOverMapAndImages));
 
     const auto plain = run_tool({ "validate", view.native() });
     EXPECT_EQ(plain.exit_code, 1);
@@ -133,7 +133,7 @@ TEST(CommandLineList, SaysWhichCataloguesTheProgramPassesOver)
 {
     TempDir directory;
     const auto plain = directory.path() / "kart.mbtiles";
-    testing::write_source_pack(plain, testing::sample_pack(SourceLayout::plain));
+    testing::write_source_pack(plain, testing::sample_pack(SourceLayout::Plain));
     ASSERT_EQ(run_tool({ "import", plain.native(), directory.path().native() }).exit_code, 0);
     const auto library = directory.path() / "offline-packs-v1";
     std::ofstream(library / "0b6c1f7e-3c9a-4d2b-8e1f-5a6b7c8d9e0f.json") << "{}";
@@ -185,7 +185,7 @@ TEST(CommandLineConvert, ProgressOnATerminalOnly)
 {
     TempDir directory;
     const auto view = directory.path() / "visning.mbtiles";
-    testing::write_source_pack(view, testing::sample_pack(SourceLayout::view_over_map_and_images));
+    testing::write_source_pack(view, testing::sample_pack(SourceLayout::ViewOverMapAndImages));
 
     const auto piped = run_tool({ "convert", view.native(), (directory.path() / "a.mbtiles").native() });
     EXPECT_EQ(piped.exit_code, 0) << piped.err;

@@ -32,7 +32,7 @@ void insert(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& va
 // The metadata table is declared without types in some layouts, so that numbers stay numbers.
 std::string metadata_table(SourceLayout layout)
 {
-    return layout == SourceLayout::numeric_metadata ? "CREATE TABLE metadata (name, value)"
+    return layout == SourceLayout::NumericMetadata ? "CREATE TABLE metadata (name, value)"
                                                     : "CREATE TABLE metadata (name text, value text)";
 }
 
@@ -41,7 +41,7 @@ void write_tiles(sqlite3* db, const SourcePack& pack)
     constexpr auto plain_table
         = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob)";
     switch (pack.layout) {
-    case SourceLayout::view_over_map_and_images: {
+    case SourceLayout::ViewOverMapAndImages: {
         execute(db, "CREATE TABLE map (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_id TEXT, grid_id TEXT);"
                     "CREATE TABLE images (tile_data blob, tile_id text);"
                     "CREATE UNIQUE INDEX map_index ON map (zoom_level, tile_column, tile_row);"
@@ -57,10 +57,10 @@ void write_tiles(sqlite3* db, const SourcePack& pack)
         }
         return;
     }
-    case SourceLayout::no_coordinate_index:
+    case SourceLayout::NoCoordinateIndex:
         execute(db, plain_table);
         break;
-    case SourceLayout::non_unique_coordinate_index:
+    case SourceLayout::NonUniqueCoordinateIndex:
         execute(db, std::string(plain_table) + "; CREATE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row)");
         break;
     default:
@@ -79,16 +79,16 @@ SourcePack sample_pack(SourceLayout layout)
     pack.layout = layout;
     pack.metadata = { { std::string("name"), std::string("Skjærgården") }, { std::string("format"), std::string("png") } };
     switch (layout) {
-    case SourceLayout::view_over_map_and_images:
-    case SourceLayout::no_format_row:
+    case SourceLayout::ViewOverMapAndImages:
+    case SourceLayout::NoFormatRow:
         pack.metadata = { { std::string("name"), std::string("Skjærgården") } };
         break;
-    case SourceLayout::numeric_metadata:
+    case SourceLayout::NumericMetadata:
         pack.metadata.push_back({ std::string("minzoom"), std::int64_t { 2 } });
         pack.metadata.push_back({ std::string("maxzoom"), std::int64_t { 3 } });
         pack.metadata.push_back({ std::string("version"), 1.5 });
         break;
-    case SourceLayout::bounds_with_stray_spaces:
+    case SourceLayout::BoundsWithStraySpaces:
         pack.metadata.push_back({ std::string("bounds"), std::string(" 4.5  58.1 , 11.2 ,  62.0 ,") });
         break;
     default:

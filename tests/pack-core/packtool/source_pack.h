@@ -17,15 +17,15 @@ using pack::testing::SqlValue;
 
 // The layouts raster packs are found in, beside the plain one the program accepts.
 enum class SourceLayout {
-    plain,
+    Plain,
     // `tiles` a view over `map` (coordinates and an image key) and `images` (key and bytes), with
     // images shared between addresses.
-    view_over_map_and_images,
-    no_format_row,
-    no_coordinate_index,
-    non_unique_coordinate_index,
-    numeric_metadata,
-    bounds_with_stray_spaces,
+    ViewOverMapAndImages,
+    NoFormatRow,
+    NoCoordinateIndex,
+    NonUniqueCoordinateIndex,
+    NumericMetadata,
+    BoundsWithStraySpaces,
 };
 
 struct SourceTile {
@@ -37,7 +37,7 @@ struct SourceTile {
 
 // What a fixture source pack holds.
 struct SourcePack {
-    SourceLayout layout = SourceLayout::plain;
+    SourceLayout layout = SourceLayout::Plain;
     std::vector<std::pair<SqlValue, SqlValue>> metadata;
     std::vector<SourceTile> tiles;
     bool write_ahead_log = false;

@@ -1,7 +1,7 @@
 import type L from 'leaflet';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { announceMapDrawn } from '../workspace/announceMapDrawn';
-import { basemapLevelFor, loadBasemapLevel } from './basemap';
+import { basemapLevelFor, loadBasemapLevel, loadedBasemapLevel, type Basemap } from './basemap';
 import { addBasemap } from './overviewLayers';
 import { useLeafletMap } from './MapContext';
 import { useMapEvent } from './useMapEvent';
@@ -11,16 +11,25 @@ export function BasemapLayer() {
   const map = useLeafletMap();
   const [level, setLevel] = useState(() => basemapLevelFor(map.getZoom()));
   // The land shown: it stays until the next level is drawn, so the map never shows none between.
-  const shown = useRef<L.GeoJSON | null>(null);
+  const shown = useRef<L.Layer | null>(null);
   useMapEvent('zoomend', () => setLevel(basemapLevelFor(map.getZoom())));
-  useEffect(() => {
-    let wanted = true;
-    void loadBasemapLevel(level).then((basemap) => {
-      if (!wanted) return;
+  // A level at hand (the start level always is) is drawn before the frame is painted; the others
+  // when their script has loaded.
+  useLayoutEffect(() => {
+    const show = (basemap: Basemap) => {
       const layer = addBasemap(map, basemap);
       shown.current?.remove();
       shown.current = layer;
       announceMapDrawn();
+    };
+    const atHand = loadedBasemapLevel(level);
+    if (atHand !== undefined) {
+      show(atHand);
+      return undefined;
+    }
+    let wanted = true;
+    void loadBasemapLevel(level).then((basemap) => {
+      if (wanted) show(basemap);
     });
     return () => {
       wanted = false;

@@ -1,5 +1,5 @@
 import L from 'leaflet';
-import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { HarborPlace } from '../harbors/harborPlace';
 import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon, RulerIcon } from '../icons';
 import type { Pack } from '../packs/pack';
@@ -45,11 +45,15 @@ function createMap(element: HTMLElement): L.Map {
   return map;
 }
 
-/** The Leaflet map on its element, created once and removed with it; its overlays and tools go inside. */
+/**
+ * The Leaflet map on its element, created once and removed with it; its overlays and tools go inside.
+ * The map is made before the browser paints, and the basemap draws the land it has at hand then
+ * too, so the first frame holds the map with its land rather than an empty sea a frame before it.
+ */
 function LeafletMap({ children }: { children: ReactNode }) {
   const element = useRef<HTMLDivElement>(null);
   const [map, setMap] = useState<L.Map | null>(null);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (element.current === null) return undefined;
     const created = createMap(element.current);
     const sizeWatcher = new ResizeObserver(() => created.invalidateSize({ pan: false }));

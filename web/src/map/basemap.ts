@@ -33,10 +33,12 @@ const FULL_LAYER: BasemapLevel = {
   load: async () => (await import('../../../data/basemap.json')).default as Basemap,
 };
 
+const START_LEVEL: BasemapLevel = { maxZoom: 5.5, load: () => Promise.resolve(startLevel as Basemap) };
+
 /** The levels by zoom band, the full layer last for every zoom above the others. */
 export const BASEMAP_LEVELS: readonly BasemapLevel[] = [
   { maxZoom: 4, load: async () => (await import('../../../data/basemap-zoom4.json')).default as Basemap },
-  { maxZoom: 5.5, load: () => Promise.resolve(startLevel as Basemap) },
+  START_LEVEL,
   { maxZoom: 7, load: async () => (await import('../../../data/basemap-zoom7.json')).default as Basemap },
   FULL_LAYER,
 ];
@@ -47,12 +49,21 @@ export function basemapLevelFor(zoom: number): BasemapLevel {
 }
 
 const loads = new Map<BasemapLevel, Promise<Basemap>>();
+const loaded = new Map<BasemapLevel, Basemap>([[START_LEVEL, startLevel as Basemap]]);
+
+/** The level's land if it is at hand already, as the start level always is. */
+export function loadedBasemapLevel(level: BasemapLevel): Basemap | undefined {
+  return loaded.get(level);
+}
 
 /** The level's land, loaded once. */
 export function loadBasemapLevel(level: BasemapLevel): Promise<Basemap> {
   let load = loads.get(level);
   if (load === undefined) {
-    load = level.load();
+    load = level.load().then((basemap) => {
+      loaded.set(level, basemap);
+      return basemap;
+    });
     loads.set(level, load);
   }
   return load;

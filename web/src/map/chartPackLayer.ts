@@ -1,22 +1,16 @@
 // The selected chart pack's tiles, loaded as images the engine fetches and decodes itself from the
-// program's local origin: at most six loads in flight, the rest waiting in order; tiles scrolled
-// away before their turn are never loaded. A tile that does not load is asked of `read_tile`,
-// which tells a tile the pack does not hold (left empty) from a failed read (reported).
+// program's local origin, the way Leaflet's own tile layer loads a tile server's: every tile the
+// view needs is asked for at once (the program's six read lanes queue them), and a tile that goes
+// away before it has loaded is cancelled. A tile that does not load is asked of `read_tile`, which
+// tells a tile the pack does not hold (left empty) from a failed read (reported).
 
 import L from 'leaflet';
 import { invoke, tileImageUrl } from '../desktop';
 import type { Pack } from '../packs/pack';
 import type { TileRead } from '../packs/tileResult';
 
-export const MAX_READS_IN_FLIGHT = 6;
 export const TILE_READ_FAILED_TEXT = 'Kartpakken kunne ikke leses. GPX-rutene dine er fortsatt tilgjengelige.';
 export const TILE_IMAGE_FAILED_TEXT = 'En kartflis kunne ikke vises. Prøv en annen kartpakke.';
-
-interface LoadJob {
-  readonly coords: L.Coords;
-  readonly image: HTMLImageElement;
-  readonly done: L.DoneCallback;
-}
 
 /** Zoom steps past a pack's highest zoom over which its deepest tiles are drawn enlarged. */
 export const OVERZOOM_STEPS = 3;
@@ -44,17 +38,17 @@ export function showPackArea(map: L.Map, pack: Pack, margin: L.Point): void {
   map.setView(bounds.getCenter(), Math.min(Math.max(fitZoom, min), max), { animate: false });
 }
 
-export class ChartPackLayer extends L.GridLayer {
+export class ChartPackLayer extends L.TileLayer {
   private readonly pack: Pack;
   private readonly reportError: (text: string) => void;
-  private readonly queue: LoadJob[] = [];
-  private readonly unloaded = new WeakSet<HTMLElement>();
-  private inFlight = 0;
+  // Tiles the layer let go of (scrolled away, or cancelled by a zoom): a late answer for one is dropped.
+  private readonly gone = new WeakSet<HTMLElement>();
   private removed = false;
   private reported = false;
 
   constructor(pack: Pack, reportError: (text: string) => void) {
-    super({
+    // The address of each tile comes from getTileUrl.
+    super('', {
       tileSize: 256,
       minZoom: pack.minZoom,
       // Past its highest zoom the layer enlarges its deepest tiles rather than leaving the chart out.
@@ -62,73 +56,44 @@ export class ChartPackLayer extends L.GridLayer {
       maxZoom: packZoomRange(pack).max,
       noWrap: true,
       bounds: packBounds(pack),
-      keepBuffer: 1,
-      updateWhenIdle: true,
     });
     this.pack = pack;
     this.reportError = reportError;
-    this.on('tileunload', (event: L.TileEvent) => this.unloaded.add(event.tile));
+    const letGo = (event: L.TileEvent) => this.gone.add(event.tile);
+    this.on({ tileunload: letGo, tileabort: letGo });
+  }
+
+  override getTileUrl(coords: L.Coords): string {
+    return tileImageUrl(this.pack.id, coords.z, coords.x, coords.y);
   }
 
   protected override createTile(coords: L.Coords, done: L.DoneCallback): HTMLElement {
-    const image = document.createElement('img');
-    image.width = 256;
-    image.height = 256;
-    image.alt = '';
+    const image: HTMLImageElement = super.createTile(coords, (error, tile) => {
+      if (this.isGone(image)) return;
+      if (error === undefined || error === null) {
+        image.dataset.localRaster = 'true';
+        done(undefined, tile);
+        return;
+      }
+      image.removeAttribute('src');
+      void this.explainFailure(coords, image, done);
+    }) as HTMLImageElement;
+    // The engine may decode the tile off the page's thread rather than while it paints.
     image.decoding = 'async';
-    this.queue.push({ coords, image, done });
-    this.pump();
     return image;
   }
 
   override onRemove(map: L.Map): this {
     this.removed = true;
-    this.queue.length = 0;
     return super.onRemove(map);
   }
 
-  private pump(): void {
-    while (this.inFlight < MAX_READS_IN_FLIGHT && this.queue.length > 0) {
-      const job = this.queue.shift() as LoadJob;
-      if (this.removed || this.unloaded.has(job.image)) continue;
-      this.inFlight += 1;
-      this.load(job);
-    }
-  }
-
-  private settle(): void {
-    this.inFlight -= 1;
-    this.pump();
-  }
-
   private isGone(image: HTMLImageElement): boolean {
-    return this.removed || this.unloaded.has(image);
-  }
-
-  private load(job: LoadJob): void {
-    const { image, coords, done } = job;
-    image.onload = () => {
-      image.onload = image.onerror = null;
-      if (!this.isGone(image)) {
-        image.dataset.localRaster = 'true';
-        done(undefined, image);
-      }
-      this.settle();
-    };
-    image.onerror = () => {
-      image.onload = image.onerror = null;
-      image.removeAttribute('src');
-      if (this.isGone(image)) {
-        this.settle();
-        return;
-      }
-      void this.explainFailure(job).then(() => this.settle());
-    };
-    image.src = tileImageUrl(this.pack.id, coords.z, coords.x, coords.y);
+    return this.removed || this.gone.has(image);
   }
 
   /** Why a tile did not load: not in the pack (left empty), a failed read, or an image that does not decode. */
-  private async explainFailure({ coords, image, done }: LoadJob): Promise<void> {
+  private async explainFailure(coords: L.Coords, image: HTMLImageElement, done: L.DoneCallback): Promise<void> {
     const { x, y, z } = coords;
     const read = await invoke('read_tile', { packId: this.pack.id, z, x, y }).catch((): TileRead => ({ kind: 'invalid' }));
     if (this.isGone(image)) return;

@@ -3,6 +3,8 @@
 
 import L from 'leaflet';
 import type { Basemap } from './basemap';
+import { LandCanvasLayer } from './LandCanvasLayer';
+import { projectLand, type LandPolygon } from './projectedLand';
 
 export const OVERVIEW_PANE = 'offlineOverview';
 export const LABELS_MAX_ZOOM = 7;
@@ -15,20 +17,20 @@ const COUNTRY_LABELS: readonly [string, number, number][] = [
   ['Svalbard', 78.5, 18],
 ];
 
+// Each level is projected once, the first time it is drawn.
+const projectedLevels = new WeakMap<Basemap, readonly LandPolygon[]>();
+
 /** The basemap pane below the tile layers, taking no pointer events, with the land drawn in it. */
-export function addBasemap(map: L.Map, basemap: Basemap): L.GeoJSON {
+export function addBasemap(map: L.Map, basemap: Basemap): L.Layer {
   const pane = map.getPane(OVERVIEW_PANE) ?? map.createPane(OVERVIEW_PANE);
   pane.style.zIndex = '150';
   pane.style.pointerEvents = 'none';
-  // Leaflet does not simplify the land again: each level comes simplified for its zooms, and
-  // simplifying in the page took a third of the first drawing and ran again on every move.
-  const options: L.GeoJSONOptions & L.PolylineOptions = {
-    pane: OVERVIEW_PANE,
-    interactive: false,
-    style: { fill: true, fillColor: '#e4e8d7', fillOpacity: 1, stroke: false },
-    smoothFactor: 0,
-  };
-  return L.geoJSON(basemap, options).addTo(map);
+  let land = projectedLevels.get(basemap);
+  if (land === undefined) {
+    land = projectLand(basemap);
+    projectedLevels.set(basemap, land);
+  }
+  return new LandCanvasLayer(land, { pane: OVERVIEW_PANE }).addTo(map);
 }
 
 export function countryLabels(): L.LayerGroup {

@@ -1,0 +1,365 @@
+#include "packtool/sequential_file_vfs.h"
+
+#include "packtool/gathered_writes.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace skarvel::packtool {
+
+namespace {
+
+struct SequentialFileVfs {
+    sqlite3_vfs vfs {};
+    sqlite3_vfs* below = nullptr;
+    SequentialFileShape shape;
+    std::string name;
+};
+
+sqlite3_vfs* below_of(sqlite3_vfs* vfs)
+{
+    return static_cast<SequentialFileVfs*>(vfs->pAppData)->below;
+}
+
+// What SQLite allocates for a file of this VFS: this, then the file of the VFS underneath.
+struct SequentialFile {
+    sqlite3_file base;
+    sqlite3_io_methods methods;
+    // Made in place when the file is opened (SQLite only hands over raw memory) and ended when it
+    // is closed; at most one of them, none for a file used as it is underneath.
+    std::unique_ptr<ReadAheadBlocks> reading;
+    std::unique_ptr<GatheredWrites> writing;
+
+    sqlite3_file* below() { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<std::byte*>(this) + below_offset()); }
+    static constexpr std::size_t below_offset()
+    {
+        return (sizeof(SequentialFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
+            * alignof(std::max_align_t);
+    }
+};
+
+SequentialFile* own(sqlite3_file* file)
+{
+    return reinterpret_cast<SequentialFile*>(file);
+}
+
+sqlite3_file* below_file(sqlite3_file* file)
+{
+    return own(file)->below();
+}
+
+// What is gathered for writing, written; an SQLite status.
+int flush(sqlite3_file* file)
+{
+    return own(file)->writing ? own(file)->writing->flush(below_file(file)) : SQLITE_OK;
+}
+
+int file_close(sqlite3_file* file)
+{
+    const int flushed = flush(file);
+    std::destroy_at(&own(file)->reading);
+    std::destroy_at(&own(file)->writing);
+    const int closed = below_file(file)->pMethods->xClose(below_file(file));
+    return flushed != SQLITE_OK ? flushed : closed;
+}
+
+int file_read(sqlite3_file* file, void* out, int size, sqlite3_int64 offset)
+{
+    const auto& reading = own(file)->reading;
+    if (reading && size > 0 && offset >= 0
+        && reading->serve(below_file(file), out, static_cast<std::size_t>(size), static_cast<std::uint64_t>(offset)))
+        return SQLITE_OK;
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xRead(below_file(file), out, size, offset);
+}
+
+int file_write(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
+{
+    if (own(file)->writing && size > 0 && offset >= 0)
+        return own(file)->writing->write(below_file(file), data, static_cast<std::size_t>(size), static_cast<std::uint64_t>(offset));
+    if (own(file)->reading)
+        own(file)->reading->forget();
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xWrite(below_file(file), data, size, offset);
+}
+
+int file_truncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    if (own(file)->reading)
+        own(file)->reading->forget();
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xTruncate(below_file(file), size);
+}
+
+int file_sync(sqlite3_file* file, int flags)
+{
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xSync(below_file(file), flags);
+}
+
+int file_size(sqlite3_file* file, sqlite3_int64* size)
+{
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xFileSize(below_file(file), size);
+}
+
+int file_lock(sqlite3_file* file, int level)
+{
+    return below_file(file)->pMethods->xLock(below_file(file), level);
+}
+
+int file_unlock(sqlite3_file* file, int level)
+{
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xUnlock(below_file(file), level);
+}
+
+int file_check_reserved_lock(sqlite3_file* file, int* reserved)
+{
+    return below_file(file)->pMethods->xCheckReservedLock(below_file(file), reserved);
+}
+
+// SQLite asks for a sync at every commit, in place of the sync itself when synchronous=OFF: the
+// moment a failed write must fail the commit at the latest.
+int file_control(sqlite3_file* file, int operation, void* argument)
+{
+    if (operation == SQLITE_FCNTL_SYNC) {
+        if (const int flushed = flush(file); flushed != SQLITE_OK)
+            return flushed;
+    }
+    return below_file(file)->pMethods->xFileControl(below_file(file), operation, argument);
+}
+
+int file_sector_size(sqlite3_file* file)
+{
+    return below_file(file)->pMethods->xSectorSize(below_file(file));
+}
+
+int file_device_characteristics(sqlite3_file* file)
+{
+    return below_file(file)->pMethods->xDeviceCharacteristics(below_file(file));
+}
+
+int file_shm_map(sqlite3_file* file, int region, int size, int extend, void volatile** map)
+{
+    return below_file(file)->pMethods->xShmMap(below_file(file), region, size, extend, map);
+}
+
+int file_shm_lock(sqlite3_file* file, int offset, int count, int flags)
+{
+    return below_file(file)->pMethods->xShmLock(below_file(file), offset, count, flags);
+}
+
+void file_shm_barrier(sqlite3_file* file)
+{
+    below_file(file)->pMethods->xShmBarrier(below_file(file));
+}
+
+int file_shm_unmap(sqlite3_file* file, int remove)
+{
+    return below_file(file)->pMethods->xShmUnmap(below_file(file), remove);
+}
+
+int file_fetch(sqlite3_file* file, sqlite3_int64 offset, int size, void** map)
+{
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return below_file(file)->pMethods->xFetch(below_file(file), offset, size, map);
+}
+
+int file_unfetch(sqlite3_file* file, sqlite3_int64 offset, void* map)
+{
+    return below_file(file)->pMethods->xUnfetch(below_file(file), offset, map);
+}
+
+// The methods of a file: the ones of the file underneath, read ahead or gathered. Only
+// what the file underneath has, so that SQLite sees the same abilities (shared memory for a
+// log, memory mapping) as without this VFS.
+sqlite3_io_methods methods_over(const sqlite3_io_methods& below)
+{
+    sqlite3_io_methods methods {};
+    methods.iVersion = std::min(below.iVersion, 3);
+    methods.xClose = file_close;
+    methods.xRead = file_read;
+    methods.xWrite = file_write;
+    methods.xTruncate = file_truncate;
+    methods.xSync = file_sync;
+    methods.xFileSize = file_size;
+    methods.xLock = file_lock;
+    methods.xUnlock = file_unlock;
+    methods.xCheckReservedLock = file_check_reserved_lock;
+    methods.xFileControl = file_control;
+    methods.xSectorSize = file_sector_size;
+    methods.xDeviceCharacteristics = file_device_characteristics;
+    if (methods.iVersion >= 2 && below.xShmMap != nullptr) {
+        methods.xShmMap = file_shm_map;
+        methods.xShmLock = file_shm_lock;
+        methods.xShmBarrier = file_shm_barrier;
+        methods.xShmUnmap = file_shm_unmap;
+    }
+    if (methods.iVersion >= 3 && below.xFetch != nullptr) {
+        methods.xFetch = file_fetch;
+        methods.xUnfetch = file_unfetch;
+    }
+    return methods;
+}
+
+int vfs_open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags)
+{
+    auto* opened = own(file);
+    opened->base.pMethods = nullptr;
+    sqlite3_file* below = opened->below();
+    below->pMethods = nullptr;
+    const int status = below_of(vfs)->xOpen(below_of(vfs), name, below, flags, out_flags);
+    // SQLite closes a file whose open failed only when it has methods, so the file underneath
+    // gets its close exactly when it asked for one.
+    if (below->pMethods == nullptr)
+        return status;
+    opened->methods = methods_over(*below->pMethods);
+    opened->base.pMethods = &opened->methods;
+    std::construct_at(&opened->reading);
+    std::construct_at(&opened->writing);
+    // Without the memory for it a file is used as it is underneath.
+    if (status == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+        const auto& shape = static_cast<SequentialFileVfs*>(vfs->pAppData)->shape;
+        try {
+            if ((flags & SQLITE_OPEN_READONLY) != 0)
+                opened->reading = std::make_unique<ReadAheadBlocks>(shape.read_ahead);
+            else
+                opened->writing = std::make_unique<GatheredWrites>(shape.gathered_write_bytes);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return status;
+}
+
+int vfs_delete(sqlite3_vfs* vfs, const char* name, int sync_directory)
+{
+    return below_of(vfs)->xDelete(below_of(vfs), name, sync_directory);
+}
+
+int vfs_access(sqlite3_vfs* vfs, const char* name, int flags, int* result)
+{
+    return below_of(vfs)->xAccess(below_of(vfs), name, flags, result);
+}
+
+int vfs_full_pathname(sqlite3_vfs* vfs, const char* name, int size, char* out)
+{
+    return below_of(vfs)->xFullPathname(below_of(vfs), name, size, out);
+}
+
+void* vfs_dl_open(sqlite3_vfs* vfs, const char* name)
+{
+    return below_of(vfs)->xDlOpen(below_of(vfs), name);
+}
+
+void vfs_dl_error(sqlite3_vfs* vfs, int size, char* out)
+{
+    below_of(vfs)->xDlError(below_of(vfs), size, out);
+}
+
+void (*vfs_dl_sym(sqlite3_vfs* vfs, void* library, const char* symbol))(void)
+{
+    return below_of(vfs)->xDlSym(below_of(vfs), library, symbol);
+}
+
+void vfs_dl_close(sqlite3_vfs* vfs, void* library)
+{
+    below_of(vfs)->xDlClose(below_of(vfs), library);
+}
+
+int vfs_randomness(sqlite3_vfs* vfs, int size, char* out)
+{
+    return below_of(vfs)->xRandomness(below_of(vfs), size, out);
+}
+
+int vfs_sleep(sqlite3_vfs* vfs, int microseconds)
+{
+    return below_of(vfs)->xSleep(below_of(vfs), microseconds);
+}
+
+int vfs_current_time(sqlite3_vfs* vfs, double* now)
+{
+    return below_of(vfs)->xCurrentTime(below_of(vfs), now);
+}
+
+int vfs_last_error(sqlite3_vfs* vfs, int size, char* out)
+{
+    return below_of(vfs)->xGetLastError(below_of(vfs), size, out);
+}
+
+int vfs_current_time_int64(sqlite3_vfs* vfs, sqlite3_int64* now)
+{
+    return below_of(vfs)->xCurrentTimeInt64(below_of(vfs), now);
+}
+
+// Lives as long as the process: SQLite keeps a pointer to every registered VFS.
+std::mutex registered_mutex;
+std::deque<SequentialFileVfs> registered;
+
+}
+
+bool register_sequential_file_vfs(const char* name, const char* below, SequentialFileShape shape)
+{
+    if (sqlite3_initialize() != SQLITE_OK || name == nullptr || shape.read_ahead.block_bytes == 0
+        || shape.read_ahead.blocks == 0 || shape.gathered_write_bytes == 0)
+        return false;
+    const std::lock_guard lock(registered_mutex);
+    if (sqlite3_vfs_find(name) != nullptr)
+        return true;
+    sqlite3_vfs* under = sqlite3_vfs_find(below);
+    if (under == nullptr || under->iVersion < 2)
+        return false;
+
+    auto& entry = registered.emplace_back();
+    entry.below = under;
+    entry.shape = shape;
+    entry.name = name;
+    sqlite3_vfs& vfs = entry.vfs;
+    vfs.iVersion = 2;
+    vfs.szOsFile = static_cast<int>(SequentialFile::below_offset()) + under->szOsFile;
+    vfs.mxPathname = under->mxPathname;
+    vfs.zName = entry.name.c_str();
+    vfs.pAppData = &entry;
+    vfs.xOpen = vfs_open;
+    vfs.xDelete = vfs_delete;
+    vfs.xAccess = vfs_access;
+    vfs.xFullPathname = vfs_full_pathname;
+    vfs.xDlOpen = vfs_dl_open;
+    vfs.xDlError = vfs_dl_error;
+    vfs.xDlSym = vfs_dl_sym;
+    vfs.xDlClose = vfs_dl_close;
+    vfs.xRandomness = vfs_randomness;
+    vfs.xSleep = vfs_sleep;
+    vfs.xCurrentTime = vfs_current_time;
+    vfs.xGetLastError = vfs_last_error;
+    vfs.xCurrentTimeInt64 = vfs_current_time_int64;
+    if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK) {
+        registered.pop_back();
+        return false;
+    }
+    return true;
+}
+
+const char* sequential_file_vfs()
+{
+    static constexpr const char* name = "skarvel-sequential-file";
+    static const bool registered_once = register_sequential_file_vfs(name);
+    return registered_once ? name : nullptr;
+}
+
+}
