@@ -62,6 +62,16 @@ int flush(sqlite3_file* file)
     return own(file)->writing ? own(file)->writing->flush(below_file(file)) : SQLITE_OK;
 }
 
+// Writes what was gathered, then makes the call `method` of the file below: for every call after
+// which that file must hold all SQLite wrote.
+template<auto method, typename... Arguments>
+int flushed_then(sqlite3_file* file, Arguments... arguments)
+{
+    if (const int flushed = flush(file); flushed != SQLITE_OK)
+        return flushed;
+    return (below_file(file)->pMethods->*method)(below_file(file), arguments...);
+}
+
 int file_close(sqlite3_file* file)
 {
     const int flushed = flush(file);
@@ -77,9 +87,7 @@ int file_read(sqlite3_file* file, void* out, int size, sqlite3_int64 offset)
     if (reading && size > 0 && offset >= 0
         && reading->serve(below_file(file), out, static_cast<std::size_t>(size), static_cast<std::uint64_t>(offset)))
         return SQLITE_OK;
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xRead(below_file(file), out, size, offset);
+    return flushed_then<&sqlite3_io_methods::xRead>(file, out, size, offset);
 }
 
 int file_write(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset)
@@ -88,32 +96,24 @@ int file_write(sqlite3_file* file, const void* data, int size, sqlite3_int64 off
         return own(file)->writing->write(below_file(file), data, static_cast<std::size_t>(size), static_cast<std::uint64_t>(offset));
     if (own(file)->reading)
         own(file)->reading->forget();
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xWrite(below_file(file), data, size, offset);
+    return flushed_then<&sqlite3_io_methods::xWrite>(file, data, size, offset);
 }
 
 int file_truncate(sqlite3_file* file, sqlite3_int64 size)
 {
     if (own(file)->reading)
         own(file)->reading->forget();
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xTruncate(below_file(file), size);
+    return flushed_then<&sqlite3_io_methods::xTruncate>(file, size);
 }
 
 int file_sync(sqlite3_file* file, int flags)
 {
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xSync(below_file(file), flags);
+    return flushed_then<&sqlite3_io_methods::xSync>(file, flags);
 }
 
 int file_size(sqlite3_file* file, sqlite3_int64* size)
 {
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xFileSize(below_file(file), size);
+    return flushed_then<&sqlite3_io_methods::xFileSize>(file, size);
 }
 
 int file_lock(sqlite3_file* file, int level)
@@ -123,9 +123,7 @@ int file_lock(sqlite3_file* file, int level)
 
 int file_unlock(sqlite3_file* file, int level)
 {
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xUnlock(below_file(file), level);
+    return flushed_then<&sqlite3_io_methods::xUnlock>(file, level);
 }
 
 int file_check_reserved_lock(sqlite3_file* file, int* reserved)

@@ -10,15 +10,15 @@ namespace {
 
 constexpr unsigned char not_found_body[] = "Ikke funnet.";
 
-std::vector<std::pair<std::string_view, std::string_view>> common_headers()
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> local_headers(std::string_view cache_control)
 {
     return {
         { "Content-Security-Policy", local_content_security_policy },
         { "X-Content-Type-Options", "nosniff" },
-        { "Cache-Control", "no-store" },
+        { "Cache-Control", cache_control },
     };
-}
-
 }
 
 LocalResponse local_not_found()
@@ -28,7 +28,7 @@ LocalResponse local_not_found()
         .reason = "Not Found",
         .content_type = "text/plain; charset=utf-8",
         .body = std::span(not_found_body, sizeof not_found_body - 1),
-        .headers = common_headers(),
+        .headers = local_headers(),
     };
 }
 
@@ -48,7 +48,7 @@ LocalResponse serve_local_request(std::string_view url)
         .reason = "OK",
         .content_type = asset->content_type,
         .body = asset->bytes,
-        .headers = common_headers(),
+        .headers = local_headers(),
     };
 }
 

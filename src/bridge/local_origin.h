@@ -29,6 +29,10 @@ struct LocalResponse {
 // encoded name never reaches a file. Every answer, 404 included, carries the policy.
 LocalResponse serve_local_request(std::string_view url);
 
+// The headers of the local origin's answers: the policy, no sniffing, and `cache_control`, which
+// is "no-store" but for answers whose content never changes.
+std::vector<std::pair<std::string_view, std::string_view>> local_headers(std::string_view cache_control = "no-store");
+
 // The local origin's "not found" answer, with the policy.
 LocalResponse local_not_found();
 

@@ -17,9 +17,10 @@ namespace skarvel::bridge {
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>> headers_of(const LocalResponse& local)
+std::vector<std::pair<std::string, std::string>> headers_of(
+    const std::vector<std::pair<std::string_view, std::string_view>>& headers)
 {
-    return { local.headers.begin(), local.headers.end() };
+    return { headers.begin(), headers.end() };
 }
 
 host::SchemeResponse scheme_response(const LocalResponse& local)
@@ -29,7 +30,7 @@ host::SchemeResponse scheme_response(const LocalResponse& local)
         .reason = std::string(local.reason),
         .content_type = std::string(local.content_type),
         .static_body = local.body,
-        .headers = headers_of(local),
+        .headers = headers_of(local.headers),
     };
 }
 
@@ -47,18 +48,12 @@ constexpr std::string_view tile_cache_control = "private, max-age=31536000, immu
 
 host::SchemeResponse tile_response(std::string bytes, pack::TileFormat format)
 {
-    // The local origin's policy, no sniffing, as for every answer, and the tile's cache lifetime.
-    auto headers = headers_of(local_not_found());
-    for (auto& [name, value] : headers) {
-        if (name == "Cache-Control")
-            value = tile_cache_control;
-    }
     return host::SchemeResponse {
         .status = 200,
         .reason = "OK",
         .content_type = std::string(pack::tile_media_type(format)),
         .body = std::move(bytes),
-        .headers = std::move(headers),
+        .headers = headers_of(local_headers(tile_cache_control)),
     };
 }
 
