@@ -2,7 +2,7 @@ import L from 'leaflet';
 import { useEffect, useState } from 'react';
 import { fixAge } from '../position/fixAge';
 import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
-import { BoatTrailDrawing } from './boatTrailDrawing';
+import { TrailCanvasLayer } from './TrailCanvasLayer';
 import { useLayerGroup } from './useLayerGroup';
 
 const BOAT_ICON = L.divIcon({
@@ -19,12 +19,15 @@ export function BoatOverlay() {
   const stale = useFollow((state) => state.boat !== null && fixAge(state.boat.measuredAt, state.boat.receivedAt, state.now).stale);
   const group = useLayerGroup();
   const [layers] = useState(() => ({
-    trail: new BoatTrailDrawing(group),
+    trail: new TrailCanvasLayer(follow.trail, { pane: 'overlayPane' }),
     marker: L.marker([0, 0], { icon: BOAT_ICON, interactive: false, keyboard: false }),
   }));
 
   useEffect(() => {
-    layers.trail.sync(follow.trail);
+    // The trail's canvas is on the map only while there is a trail, and is drawn whole when added.
+    if (follow.trail.length === 0) group.removeLayer(layers.trail);
+    else if (group.hasLayer(layers.trail)) layers.trail.sync();
+    else group.addLayer(layers.trail);
     if (boat === null) {
       group.removeLayer(layers.marker);
       return;

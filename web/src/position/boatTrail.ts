@@ -22,7 +22,7 @@ export class BoatTrail {
   private next = 0;
 
   constructor(
-    private readonly capacity = TRAIL_CAPACITY,
+    readonly capacity = TRAIL_CAPACITY,
     private readonly spanMs = TRAIL_SPAN_MS,
   ) {
     this.lat = new Float64Array(capacity);
