@@ -47,9 +47,11 @@ constexpr const char* source_cache = "PRAGMA cache_size=-24576";
 // journal and no syncs of SQLite's own (the file is flushed alongside the writing and once for
 // good at the end, and until it is renamed nobody else sees it), one lock for the whole run, a
 // bounded cache, and an index sort spilling to temporary files rather than memory. With the
-// source's cache this keeps a conversion under 64 MB.
+// source's cache this keeps a conversion under 64 MB. Nothing was ever deleted from the new file,
+// so SQLite need not clear every page it adds (as a secure delete, on in some builds, does).
 constexpr const char* output_settings = "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
+                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;"
+                                        "PRAGMA secure_delete=OFF;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
                                       "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
 // The coordinate index is there from the start and kept up while the tiles come in its order,
