@@ -11,8 +11,8 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace skarvel::pack {

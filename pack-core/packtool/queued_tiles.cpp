@@ -15,7 +15,7 @@ constexpr const char* table_name = "queued_tiles";
 
 enum Column { ZoomColumn, ColumnColumn, RowColumn, DataColumn };
 
-// What SQLite allocates and frees through the callbacks below: its own part first.
+// Made and ended by the callbacks below; SQLite sees only its own part, which comes first.
 struct Table {
     sqlite3_vtab base {};
     QueuedTiles* tiles = nullptr;
