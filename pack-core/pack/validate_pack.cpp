@@ -318,10 +318,12 @@ Checked<TileSummary> scan_all_tiles(sqlite3* db, TileFormat format)
     return summary;
 }
 
-// The first and last rowid of `tiles`; nothing for an empty table or one without rowids.
+// The first and last rowid of `tiles`; nothing for an empty table or one without rowids. Each
+// end is a query of its own, since SQLite finds a lone min() or max() at the end of the table's
+// tree but scans a whole index for both together.
 std::optional<RowRange> tile_rows(sqlite3* db)
 {
-    auto range = SqlStatement::prepare(db, "SELECT min(rowid), max(rowid) FROM tiles");
+    auto range = SqlStatement::prepare(db, "SELECT (SELECT min(rowid) FROM tiles), (SELECT max(rowid) FROM tiles)");
     if (!range || range->step() != SQLITE_ROW || range->column_type(0) != SQLITE_INTEGER
         || range->column_type(1) != SQLITE_INTEGER)
         return std::nullopt;
