@@ -15,7 +15,7 @@ namespace skarvel::packtool {
 // tile_row, tile_data) of one connection, so that the writer copies them all with one
 // INSERT … SELECT. One statement keeps its cursors where the last row went, where a statement run
 // once per tile opens them and looks for the end of the table and of its index anew every time:
-// that search and the statement's start and end cost the writer about as much as the rows.
+// that search and the statement's start and end were about two fifths of the writer's time.
 // Nothing of it is stored in the database: the table belongs to the connection it is added to.
 //
 // Only the writing thread uses it. A tile's bytes are handed to SQLite without copying and stay
