@@ -2,6 +2,7 @@
 
 #include "core/unicode_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -118,6 +119,21 @@ void TileExtentUnion::add(std::uint32_t zoom, std::uint32_t column, std::uint32_
         extremes.min_row = row_from_north;
     if (row_from_north > extremes.max_row)
         extremes.max_row = row_from_north;
+}
+
+void TileExtentUnion::add(const TileExtentUnion& other)
+{
+    for (std::size_t zoom = 0; zoom < zooms_.size(); ++zoom) {
+        const ZoomExtremes& theirs = other.zooms_[zoom];
+        if (!theirs.seen)
+            continue;
+        ZoomExtremes& ours = zooms_[zoom];
+        ours.seen = true;
+        ours.min_column = std::min(ours.min_column, theirs.min_column);
+        ours.max_column = std::max(ours.max_column, theirs.max_column);
+        ours.min_row = std::min(ours.min_row, theirs.min_row);
+        ours.max_row = std::max(ours.max_row, theirs.max_row);
+    }
 }
 
 Bounds TileExtentUnion::value() const

@@ -38,6 +38,8 @@ public:
 
     // `zoom` ≤ 22; `column` and `row_from_north` below 2^zoom.
     void add(std::uint32_t zoom, std::uint32_t column, std::uint32_t row_from_north);
+    // Widens by every tile added to `other`.
+    void add(const TileExtentUnion& other);
 
     // Starts from west 180, south 85.05112878, east −180, north −85.05112878 and widens by every
     // added tile; a computed edge that is not a number leaves the edge unchanged.

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace skarvel::pack {
@@ -220,7 +221,7 @@ struct TileSummary {
     std::uint32_t min_zoom;
     std::uint32_t max_zoom;
     std::uint64_t count;
-    Bounds bounds;
+    TileExtentUnion extent;
 };
 
 std::optional<std::uint32_t> integer_in_range(const SqlStatement& statement, int column, std::int64_t max)
@@ -251,10 +252,19 @@ std::unexpected<ValidationFault> refuse_tile(const SqlStatement& tiles, std::uin
     return std::unexpected(ValidationFault { std::move(message), ValidationCheck::Tiles, {}, std::move(tile) });
 }
 
-Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
+// The rows of `tiles` from `first` to `last` by rowid, both included.
+struct RowRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+// Checks every tile, or with `rows` those of a part of the table. May count none.
+Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format, std::optional<RowRange> rows = std::nullopt)
 {
-    auto tiles = SqlStatement::prepare(db, "SELECT zoom_level,tile_column,tile_row,tile_data FROM tiles");
-    if (!tiles)
+    auto tiles = SqlStatement::prepare(db,
+        rows ? "SELECT zoom_level,tile_column,tile_row,tile_data FROM tiles WHERE rowid BETWEEN ?1 AND ?2"
+             : "SELECT zoom_level,tile_column,tile_row,tile_data FROM tiles");
+    if (!tiles || (rows && (!tiles->bind_int64(1, rows->first) || !tiles->bind_int64(2, rows->last))))
         return refuse(ValidationCheck::Tiles, "Kartpakken mangler gyldige kartfliser.", sqlite_says(db));
 
     std::uint64_t count = 0;
@@ -297,9 +307,57 @@ Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format)
         ++count;
         extent.add(*zoom, *column, *row_from_north);
     }
-    if (count == 0)
+    return TileSummary { min_zoom, max_zoom, count, extent };
+}
+
+Checked<TileSummary> scan_all_tiles(sqlite3* db, TileFormat format)
+{
+    auto summary = TRY(scan_tiles(db, format));
+    if (summary.count == 0)
         return refuse(ValidationCheck::Tiles, "Kartpakken inneholder ingen kartfliser.");
-    return TileSummary { min_zoom, max_zoom, count, extent.value() };
+    return summary;
+}
+
+// The first and last rowid of `tiles`; nothing for an empty table or one without rowids. Each
+// end is a query of its own, since SQLite finds a lone min() or max() at the end of the table's
+// tree but scans a whole index for both together.
+std::optional<RowRange> tile_rows(sqlite3* db)
+{
+    auto range = SqlStatement::prepare(db, "SELECT (SELECT min(rowid) FROM tiles), (SELECT max(rowid) FROM tiles)");
+    if (!range || range->step() != SQLITE_ROW || range->column_type(0) != SQLITE_INTEGER
+        || range->column_type(1) != SQLITE_INTEGER)
+        return std::nullopt;
+    return RowRange { range->column_int64(0), range->column_int64(1) };
+}
+
+// The whole scan's answer, found by scanning the two halves of the table by rowid at once: the
+// second on a connection and thread of its own. A fault in either half, or more tiles than a pack
+// may hold, sends it to the whole scan, which then finds the same fault at the same row as
+// without halves.
+Checked<TileSummary> scan_tiles_in_halves(sqlite3* db, const std::filesystem::path& file, PackFileAccess access,
+    const char* vfs, TileFormat format)
+{
+    const auto rows = tile_rows(db);
+    if (!rows || rows->last - rows->first < 2)
+        return scan_all_tiles(db, format);
+    auto second_db = open_pack_db(file, validation_budget, access, vfs);
+    if (!second_db)
+        return scan_all_tiles(db, format);
+    const std::int64_t middle = rows->first + (rows->last - rows->first) / 2;
+    std::optional<Checked<TileSummary>> second;
+    std::thread second_half([&] { second = scan_tiles(second_db->handle(), format, RowRange { middle + 1, rows->last }); });
+    const auto first = scan_tiles(db, format, RowRange { rows->first, middle });
+    second_half.join();
+    if (!first || !*second || first->count + (*second)->count > max_pack_tiles)
+        return scan_all_tiles(db, format);
+    TileSummary both = *first;
+    both.min_zoom = std::min(first->min_zoom, (*second)->min_zoom);
+    both.max_zoom = std::max(first->max_zoom, (*second)->max_zoom);
+    both.count += (*second)->count;
+    both.extent.add((*second)->extent);
+    if (both.count == 0)
+        return refuse(ValidationCheck::Tiles, "Kartpakken inneholder ingen kartfliser.");
+    return both;
 }
 
 std::uint64_t milliseconds_since_epoch()
@@ -311,8 +369,8 @@ std::uint64_t milliseconds_since_epoch()
 
 }
 
-std::expected<InspectedPack, ValidationFault> inspect_pack(
-    const std::filesystem::path& file, std::string id, std::uint64_t bytes, PackFileAccess access, const char* vfs)
+std::expected<InspectedPack, ValidationFault> inspect_pack(const std::filesystem::path& file, std::string id,
+    std::uint64_t bytes, PackFileAccess access, const char* vfs, TileScan scan)
 {
     const auto db = open_pack_db(file, validation_budget, access, vfs);
     if (!db)
@@ -325,7 +383,8 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(
     const auto format = TRY(read_format(metadata));
     TRY(check_row_order(metadata));
     TRY(check_coordinate_index(handle));
-    const auto tiles = TRY(scan_tiles(handle, format));
+    const auto tiles = TRY(scan == TileScan::InHalves ? scan_tiles_in_halves(handle, file, access, vfs, format)
+                                                      : scan_all_tiles(handle, format));
 
     InspectedPack inspected;
     inspected.tiles = tiles.count;
@@ -335,7 +394,7 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(
     pack.bytes = bytes;
     pack.min_zoom = static_cast<std::uint8_t>(tiles.min_zoom);
     pack.max_zoom = static_cast<std::uint8_t>(tiles.max_zoom);
-    pack.bounds = tiles.bounds;
+    pack.bounds = tiles.extent.value();
     if (const auto value = lookup(metadata, "bounds")) {
         const auto bounds = parse_bounds_value(*value);
         if (!bounds)

@@ -65,11 +65,21 @@ struct InspectedPack {
 // first failed check answers its Norwegian message.
 Result<Pack> validate_pack(const std::filesystem::path& file, std::string id, std::uint64_t bytes);
 
+// How `inspect_pack` goes through the tiles.
+enum class TileScan {
+    // One scan on one connection.
+    Whole,
+    // The two halves of the table by rowid at once, the second on a second connection (opened
+    // the same way) and thread, for a file nobody writes meanwhile; when either half finds a
+    // fault, the whole scan runs to report it, so the answer is the same as `Whole`'s.
+    InHalves,
+};
+
 // The same checks in the same order, answering besides the record the tile count, and on a
 // failure where it happened. `access` chooses how the file is opened (the import validates its
 // own copy read-only; support tools leave the user's file untouched) and `vfs` through which SQLite
 // VFS (null: the default one).
 std::expected<InspectedPack, ValidationFault> inspect_pack(const std::filesystem::path& file, std::string id,
-    std::uint64_t bytes, PackFileAccess access, const char* vfs = nullptr);
+    std::uint64_t bytes, PackFileAccess access, const char* vfs = nullptr, TileScan scan = TileScan::Whole);
 
 }

@@ -9,6 +9,7 @@
 #include "pack/tile_address.h"
 #include "packtool/converted_metadata.h"
 #include "packtool/flush_alongside.h"
+#include "packtool/queued_tiles.h"
 #include "packtool/sequential_file_vfs.h"
 #include "packtool/tile_batches.h"
 #include "packtool/tile_content.h"
@@ -46,9 +47,11 @@ constexpr const char* source_cache = "PRAGMA cache_size=-24576";
 // journal and no syncs of SQLite's own (the file is flushed alongside the writing and once for
 // good at the end, and until it is renamed nobody else sees it), one lock for the whole run, a
 // bounded cache, and an index sort spilling to temporary files rather than memory. With the
-// source's cache this keeps a conversion under 64 MB.
+// source's cache this keeps a conversion under 64 MB. Nothing was ever deleted from the new file,
+// so SQLite need not clear every page it adds (as a secure delete, on in some builds, does).
 constexpr const char* output_settings = "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;";
+                                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;"
+                                        "PRAGMA secure_delete=OFF;";
 constexpr const char* output_schema = "CREATE TABLE metadata (name text, value text);"
                                       "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, tile_data blob);";
 // The coordinate index is there from the start and kept up while the tiles come in its order,
@@ -309,13 +312,6 @@ struct CopiedTiles {
     bool indexed = false;
 };
 
-struct TileKey {
-    std::int64_t zoom;
-    std::int64_t column;
-    std::int64_t row;
-    auto operator<=>(const TileKey&) const = default;
-};
-
 // Reads and checks every tile of the source, handing them over in batches. Runs on its own
 // thread, the only one that uses `source` meanwhile. Answers a stop when the writer gave up: the
 // writer's own message is the one to report then.
@@ -378,50 +374,55 @@ KindedResult<CopiedTiles, ReadingEnd> read_tiles(sqlite3* source, TileBatchQueue
     return copied;
 }
 
-// Writes the batches into the output as they come, reporting progress on this thread. Answers
-// whether the coordinate index is still there and complete (see `output_index`).
+// Writes the tiles into the output as the queue brings them, with one INSERT … SELECT of
+// `queued_tiles` (and one more from the first tile out of coordinate order, once the index is
+// dropped), reporting progress on this thread. Answers whether the coordinate index is still
+// there and complete (see `output_index`).
 Result<bool> write_tiles(sqlite3* output, FlushAlongside& flush, TileBatchQueue& queue,
     const ConvertOptions& options, const TileCounter* counter)
 {
     const auto total = [counter] { return counter != nullptr ? counter->total() : std::nullopt; };
-    auto insert = SqlStatement::prepare(
-        output, "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) VALUES (?1, ?2, ?3, ?4)");
-    if (!insert)
-        return failure(write_failure(output));
     std::uint64_t written = 0;
     std::size_t bytes_since_flush = 0;
-    std::optional<TileKey> last;
-    bool indexed = true;
-    report(options, ConvertStage::Copying, 0, total());
-    while (auto batch = queue.pop()) {
-        for (const auto& tile : batch->tiles()) {
-            const TileKey key { tile.zoom, tile.column, tile.row };
-            if (indexed && last && key <= *last) {
-                if (sqlite3_exec(output, drop_output_index, nullptr, nullptr, nullptr) != SQLITE_OK)
-                    return failure(write_failure(output));
-                indexed = false;
-            }
-            last = key;
-            if (!insert->bind_int64(1, tile.zoom) || !insert->bind_int64(2, tile.column)
-                || !insert->bind_int64(3, tile.row) || !insert->bind_blob_unowned(4, batch->data(tile)))
-                return failure(write_failure(output));
-            const int inserted = insert->step();
-            insert->reset();
-            if (inserted != SQLITE_DONE)
-                return failure(write_failure(output));
-        }
-        written += batch->tiles().size();
-        bytes_since_flush += batch->byte_count();
+    QueuedTiles tiles(queue, [&](const TileBatch& batch) {
+        written += batch.tiles().size();
+        bytes_since_flush += batch.byte_count();
         if (bytes_since_flush >= bytes_between_flushes) {
             flush.request();
             bytes_since_flush = 0;
         }
-        queue.give_back(std::move(*batch));
         if (stop_asked(options))
-            return failure(stopped);
+            return false;
         report(options, ConvertStage::Copying, written, total());
+        return true;
+    });
+    if (!tiles.add_to(output))
+        return failure(write_failure(output));
+    auto insert = SqlStatement::prepare(output,
+        "INSERT INTO tiles (zoom_level, tile_column, tile_row, tile_data) "
+        "SELECT zoom_level, tile_column, tile_row, tile_data FROM queued_tiles");
+    if (!insert)
+        return failure(write_failure(output));
+    bool indexed = true;
+    report(options, ConvertStage::Copying, 0, total());
+    while (true) {
+        const int inserted = insert->step();
+        insert->reset();
+        if (inserted != SQLITE_DONE)
+            return failure(write_failure(output));
+        switch (*tiles.end()) {
+        case QueuedTiles::End::Finished:
+            return indexed;
+        case QueuedTiles::End::Stopped:
+            return failure(stopped);
+        case QueuedTiles::End::OutOfOrder:
+            if (sqlite3_exec(output, drop_output_index, nullptr, nullptr, nullptr) != SQLITE_OK)
+                return failure(write_failure(output));
+            indexed = false;
+            tiles.keep_order(false);
+            break;
+        }
     }
-    return indexed;
 }
 
 // Copies every tile of the source into the output, checking each on the way: one thread reads
@@ -565,9 +566,10 @@ Result<ConvertReport> convert_pack(
     if (attributes->size < pack::min_pack_bytes || attributes->size > pack::max_pack_bytes)
         return failure(converted_size_message(attributes->size));
     report(options, ConvertStage::Checking, 0, std::nullopt);
-    // Nothing writes the new pack any more, so its one scan can read ahead.
-    auto checked
-        = pack::inspect_pack(pending.path(), {}, attributes->size, pack::PackFileAccess::ReadOnly, sequential_file_vfs());
+    // Nothing writes the new pack any more, so its scan can read ahead, and go through the two
+    // halves of the tiles on both of a machine's cores.
+    auto checked = pack::inspect_pack(pending.path(), {}, attributes->size, pack::PackFileAccess::ReadOnly,
+        sequential_file_vfs(), pack::TileScan::InHalves);
     if (!checked)
         return failure("Den nye kartpakken ble ikke godkjent: " + checked.error().message);
     if (stop_asked(options))

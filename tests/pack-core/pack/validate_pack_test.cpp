@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace skarvel::pack {
@@ -304,6 +305,76 @@ TEST_F(ValidatePackTest, FallsBackToDefaultsAndComputedBounds)
         EXPECT_EQ(result->bounds.east, 180.0);
         EXPECT_DOUBLE_EQ(result->bounds.south, -85.0511287798066);
         EXPECT_DOUBLE_EQ(result->bounds.north, 85.0511287798066);
+    }
+}
+
+// Scanning the tiles in two halves at once answers exactly what one scan answers: the same
+// record, or the same fault at the same row, wherever in the table it lies.
+TEST_F(ValidatePackTest, ScanInHalvesAnswersAsOneScan)
+{
+    // 40 tiles on zooms 4 to 6; `at` is the row a case changes, counted from the first.
+    const auto tiles_with = [](std::size_t at, TileRow changed) {
+        return [at, changed](MbtilesContent& content) {
+            content.tiles.clear();
+            for (int i = 0; i < 40; ++i)
+                content.tiles.push_back(tile(4 + i % 3, i % 16, i / 3));
+            if (at < content.tiles.size())
+                content.tiles[at] = changed;
+        };
+    };
+    const auto none = std::numeric_limits<std::size_t>::max();
+    const struct {
+        std::string label;
+        std::function<void(MbtilesContent&)> change;
+    } cases[] = {
+        { "valid tiles on three zooms", tiles_with(none, {}) },
+        { "no image in the first half", tiles_with(3, tile(4, 1, 1, Bytes(64, 0x42))) },
+        { "zoom as text in the second half",
+            [&](MbtilesContent& content) {
+                content.tiles_table = untyped_tiles;
+                tiles_with(31, { text("5"), integer(0), integer(0), png_tile() })(content);
+            } },
+        { "JPEG tile in the second half", tiles_with(38, tile(6, 2, 2, jpeg_tile())) },
+        { "bad tiles in both halves",
+            [&](MbtilesContent& content) {
+                tiles_with(30, tile(5, 1, 40))(content);
+                content.tiles[5] = tile(6, 3, 100);
+            } },
+        { "table without rowid",
+            [&](MbtilesContent& content) {
+                content.tiles_table = "CREATE TABLE tiles (zoom_level integer, tile_column integer, tile_row integer, "
+                                      "tile_data blob, PRIMARY KEY (zoom_level, tile_column, tile_row)) WITHOUT ROWID";
+                content.extra_sql.clear();
+                tiles_with(none, {})(content);
+            } },
+        { "one tile", [](MbtilesContent&) {} },
+        { "no tiles", [](MbtilesContent& content) { content.tiles.clear(); } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        MbtilesContent content;
+        test.change(content);
+        const auto file = write(content);
+        const auto whole = inspect_pack(file, "id", 1, PackFileAccess::ReadOnly, nullptr, TileScan::Whole);
+        const auto halves = inspect_pack(file, "id", 1, PackFileAccess::ReadOnly, nullptr, TileScan::InHalves);
+        ASSERT_EQ(halves.has_value(), whole.has_value());
+        if (whole) {
+            EXPECT_EQ(halves->tiles, whole->tiles);
+            Pack expected = whole->pack;
+            expected.imported_at = halves->pack.imported_at;
+            EXPECT_EQ(halves->pack, expected);
+            continue;
+        }
+        EXPECT_EQ(halves.error().message, whole.error().message);
+        EXPECT_EQ(halves.error().check, whole.error().check);
+        EXPECT_EQ(halves.error().subject, whole.error().subject);
+        ASSERT_EQ(halves.error().tile.has_value(), whole.error().tile.has_value());
+        if (whole.error().tile) {
+            EXPECT_EQ(halves.error().tile->rows_before, whole.error().tile->rows_before);
+            EXPECT_EQ(halves.error().tile->zoom.shown, whole.error().tile->zoom.shown);
+            EXPECT_EQ(halves.error().tile->row.shown, whole.error().tile->row.shown);
+            EXPECT_EQ(halves.error().tile->first_bytes, whole.error().tile->first_bytes);
+        }
     }
 }
 
