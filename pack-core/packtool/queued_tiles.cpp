@@ -37,17 +37,18 @@ int table_connect(sqlite3* db, void* tiles, int, const char* const*, sqlite3_vta
         db, "CREATE TABLE x(zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB)");
     if (declared != SQLITE_OK)
         return declared;
-    auto* table = new (std::nothrow) Table;
+    std::unique_ptr<Table> table(new (std::nothrow) Table);
     if (table == nullptr)
         return SQLITE_NOMEM;
     table->tiles = static_cast<QueuedTiles*>(tiles);
-    *made = &table->base;
+    // SQLite holds it until it disconnects the table.
+    *made = &table.release()->base;
     return SQLITE_OK;
 }
 
 int table_disconnect(sqlite3_vtab* table)
 {
-    delete reinterpret_cast<Table*>(table);
+    const std::unique_ptr<Table> ended(reinterpret_cast<Table*>(table));
     return SQLITE_OK;
 }
 
@@ -61,17 +62,18 @@ int table_best_index(sqlite3_vtab*, sqlite3_index_info* info)
 
 int cursor_open(sqlite3_vtab* table, sqlite3_vtab_cursor** made)
 {
-    auto* cursor = new (std::nothrow) Cursor;
+    std::unique_ptr<Cursor> cursor(new (std::nothrow) Cursor);
     if (cursor == nullptr)
         return SQLITE_NOMEM;
     cursor->tiles = reinterpret_cast<Table*>(table)->tiles;
-    *made = &cursor->base;
+    // SQLite holds it until it closes the cursor.
+    *made = &cursor.release()->base;
     return SQLITE_OK;
 }
 
 int cursor_close(sqlite3_vtab_cursor* cursor)
 {
-    delete reinterpret_cast<Cursor*>(cursor);
+    const std::unique_ptr<Cursor> ended(reinterpret_cast<Cursor*>(cursor));
     return SQLITE_OK;
 }
 
