@@ -310,14 +310,6 @@ Checked<TileSummary> scan_tiles(sqlite3* db, TileFormat format, std::optional<Ro
     return TileSummary { min_zoom, max_zoom, count, extent };
 }
 
-Checked<TileSummary> scan_all_tiles(sqlite3* db, TileFormat format)
-{
-    auto summary = TRY(scan_tiles(db, format));
-    if (summary.count == 0)
-        return refuse(ValidationCheck::Tiles, "Kartpakken inneholder ingen kartfliser.");
-    return summary;
-}
-
 // The first and last rowid of `tiles`; nothing for an empty table or one without rowids. Each
 // end is a query of its own, since SQLite finds a lone min() or max() at the end of the table's
 // tree but scans a whole index for both together.
@@ -339,24 +331,22 @@ Checked<TileSummary> scan_tiles_in_halves(sqlite3* db, const std::filesystem::pa
 {
     const auto rows = tile_rows(db);
     if (!rows || rows->last - rows->first < 2)
-        return scan_all_tiles(db, format);
+        return scan_tiles(db, format);
     auto second_db = open_pack_db(file, validation_budget, access, vfs);
     if (!second_db)
-        return scan_all_tiles(db, format);
+        return scan_tiles(db, format);
     const std::int64_t middle = rows->first + (rows->last - rows->first) / 2;
     std::optional<Checked<TileSummary>> second;
     std::thread second_half([&] { second = scan_tiles(second_db->handle(), format, RowRange { middle + 1, rows->last }); });
     const auto first = scan_tiles(db, format, RowRange { rows->first, middle });
     second_half.join();
     if (!first || !*second || first->count + (*second)->count > max_pack_tiles)
-        return scan_all_tiles(db, format);
+        return scan_tiles(db, format);
     TileSummary both = *first;
     both.min_zoom = std::min(first->min_zoom, (*second)->min_zoom);
     both.max_zoom = std::max(first->max_zoom, (*second)->max_zoom);
     both.count += (*second)->count;
     both.extent.add((*second)->extent);
-    if (both.count == 0)
-        return refuse(ValidationCheck::Tiles, "Kartpakken inneholder ingen kartfliser.");
     return both;
 }
 
@@ -384,7 +374,9 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(const std::filesystem
     TRY(check_row_order(metadata));
     TRY(check_coordinate_index(handle));
     const auto tiles = TRY(scan == TileScan::InHalves ? scan_tiles_in_halves(handle, file, access, vfs, format)
-                                                      : scan_all_tiles(handle, format));
+                                                      : scan_tiles(handle, format));
+    if (tiles.count == 0)
+        return refuse(ValidationCheck::Tiles, "Kartpakken inneholder ingen kartfliser.");
 
     InspectedPack inspected;
     inspected.tiles = tiles.count;

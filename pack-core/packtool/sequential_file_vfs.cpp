@@ -72,6 +72,13 @@ int flushed_then(sqlite3_file* file, Arguments... arguments)
     return (below_file(file)->pMethods->*method)(below_file(file), arguments...);
 }
 
+// The call `method` of the file below, as it is.
+template<auto method, typename Answer, typename... Arguments>
+Answer forwarded(sqlite3_file* file, Arguments... arguments)
+{
+    return (below_file(file)->pMethods->*method)(below_file(file), arguments...);
+}
+
 int file_close(sqlite3_file* file)
 {
     const int flushed = flush(file);
@@ -106,82 +113,13 @@ int file_truncate(sqlite3_file* file, sqlite3_int64 size)
     return flushed_then<&sqlite3_io_methods::xTruncate>(file, size);
 }
 
-int file_sync(sqlite3_file* file, int flags)
-{
-    return flushed_then<&sqlite3_io_methods::xSync>(file, flags);
-}
-
-int file_size(sqlite3_file* file, sqlite3_int64* size)
-{
-    return flushed_then<&sqlite3_io_methods::xFileSize>(file, size);
-}
-
-int file_lock(sqlite3_file* file, int level)
-{
-    return below_file(file)->pMethods->xLock(below_file(file), level);
-}
-
-int file_unlock(sqlite3_file* file, int level)
-{
-    return flushed_then<&sqlite3_io_methods::xUnlock>(file, level);
-}
-
-int file_check_reserved_lock(sqlite3_file* file, int* reserved)
-{
-    return below_file(file)->pMethods->xCheckReservedLock(below_file(file), reserved);
-}
-
 // SQLite asks for a sync at every commit, in place of the sync itself when synchronous=OFF: the
 // moment a failed write must fail the commit at the latest.
 int file_control(sqlite3_file* file, int operation, void* argument)
 {
-    if (operation == SQLITE_FCNTL_SYNC) {
-        if (const int flushed = flush(file); flushed != SQLITE_OK)
-            return flushed;
-    }
-    return below_file(file)->pMethods->xFileControl(below_file(file), operation, argument);
-}
-
-int file_sector_size(sqlite3_file* file)
-{
-    return below_file(file)->pMethods->xSectorSize(below_file(file));
-}
-
-int file_device_characteristics(sqlite3_file* file)
-{
-    return below_file(file)->pMethods->xDeviceCharacteristics(below_file(file));
-}
-
-int file_shm_map(sqlite3_file* file, int region, int size, int extend, void volatile** map)
-{
-    return below_file(file)->pMethods->xShmMap(below_file(file), region, size, extend, map);
-}
-
-int file_shm_lock(sqlite3_file* file, int offset, int count, int flags)
-{
-    return below_file(file)->pMethods->xShmLock(below_file(file), offset, count, flags);
-}
-
-void file_shm_barrier(sqlite3_file* file)
-{
-    below_file(file)->pMethods->xShmBarrier(below_file(file));
-}
-
-int file_shm_unmap(sqlite3_file* file, int remove)
-{
-    return below_file(file)->pMethods->xShmUnmap(below_file(file), remove);
-}
-
-int file_fetch(sqlite3_file* file, sqlite3_int64 offset, int size, void** map)
-{
-    if (const int flushed = flush(file); flushed != SQLITE_OK)
-        return flushed;
-    return below_file(file)->pMethods->xFetch(below_file(file), offset, size, map);
-}
-
-int file_unfetch(sqlite3_file* file, sqlite3_int64 offset, void* map)
-{
-    return below_file(file)->pMethods->xUnfetch(below_file(file), offset, map);
+    if (operation == SQLITE_FCNTL_SYNC)
+        return flushed_then<&sqlite3_io_methods::xFileControl>(file, operation, argument);
+    return forwarded<&sqlite3_io_methods::xFileControl, int>(file, operation, argument);
 }
 
 // The methods of a file: the ones of the file underneath, read ahead or gathered. Only
@@ -195,23 +133,23 @@ sqlite3_io_methods methods_over(const sqlite3_io_methods& below)
     methods.xRead = file_read;
     methods.xWrite = file_write;
     methods.xTruncate = file_truncate;
-    methods.xSync = file_sync;
-    methods.xFileSize = file_size;
-    methods.xLock = file_lock;
-    methods.xUnlock = file_unlock;
-    methods.xCheckReservedLock = file_check_reserved_lock;
+    methods.xSync = flushed_then<&sqlite3_io_methods::xSync>;
+    methods.xFileSize = flushed_then<&sqlite3_io_methods::xFileSize>;
+    methods.xLock = forwarded<&sqlite3_io_methods::xLock>;
+    methods.xUnlock = flushed_then<&sqlite3_io_methods::xUnlock>;
+    methods.xCheckReservedLock = forwarded<&sqlite3_io_methods::xCheckReservedLock>;
     methods.xFileControl = file_control;
-    methods.xSectorSize = file_sector_size;
-    methods.xDeviceCharacteristics = file_device_characteristics;
+    methods.xSectorSize = forwarded<&sqlite3_io_methods::xSectorSize>;
+    methods.xDeviceCharacteristics = forwarded<&sqlite3_io_methods::xDeviceCharacteristics>;
     if (methods.iVersion >= 2 && below.xShmMap != nullptr) {
-        methods.xShmMap = file_shm_map;
-        methods.xShmLock = file_shm_lock;
-        methods.xShmBarrier = file_shm_barrier;
-        methods.xShmUnmap = file_shm_unmap;
+        methods.xShmMap = forwarded<&sqlite3_io_methods::xShmMap>;
+        methods.xShmLock = forwarded<&sqlite3_io_methods::xShmLock>;
+        methods.xShmBarrier = forwarded<&sqlite3_io_methods::xShmBarrier>;
+        methods.xShmUnmap = forwarded<&sqlite3_io_methods::xShmUnmap>;
     }
     if (methods.iVersion >= 3 && below.xFetch != nullptr) {
-        methods.xFetch = file_fetch;
-        methods.xUnfetch = file_unfetch;
+        methods.xFetch = flushed_then<&sqlite3_io_methods::xFetch>;
+        methods.xUnfetch = forwarded<&sqlite3_io_methods::xUnfetch>;
     }
     return methods;
 }
@@ -245,64 +183,11 @@ int vfs_open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fl
     return status;
 }
 
-int vfs_delete(sqlite3_vfs* vfs, const char* name, int sync_directory)
+// The call `method` of the VFS below, as it is.
+template<auto method, typename Answer, typename... Arguments>
+Answer vfs_forwarded(sqlite3_vfs* vfs, Arguments... arguments)
 {
-    return below_of(vfs)->xDelete(below_of(vfs), name, sync_directory);
-}
-
-int vfs_access(sqlite3_vfs* vfs, const char* name, int flags, int* result)
-{
-    return below_of(vfs)->xAccess(below_of(vfs), name, flags, result);
-}
-
-int vfs_full_pathname(sqlite3_vfs* vfs, const char* name, int size, char* out)
-{
-    return below_of(vfs)->xFullPathname(below_of(vfs), name, size, out);
-}
-
-void* vfs_dl_open(sqlite3_vfs* vfs, const char* name)
-{
-    return below_of(vfs)->xDlOpen(below_of(vfs), name);
-}
-
-void vfs_dl_error(sqlite3_vfs* vfs, int size, char* out)
-{
-    below_of(vfs)->xDlError(below_of(vfs), size, out);
-}
-
-void (*vfs_dl_sym(sqlite3_vfs* vfs, void* library, const char* symbol))(void)
-{
-    return below_of(vfs)->xDlSym(below_of(vfs), library, symbol);
-}
-
-void vfs_dl_close(sqlite3_vfs* vfs, void* library)
-{
-    below_of(vfs)->xDlClose(below_of(vfs), library);
-}
-
-int vfs_randomness(sqlite3_vfs* vfs, int size, char* out)
-{
-    return below_of(vfs)->xRandomness(below_of(vfs), size, out);
-}
-
-int vfs_sleep(sqlite3_vfs* vfs, int microseconds)
-{
-    return below_of(vfs)->xSleep(below_of(vfs), microseconds);
-}
-
-int vfs_current_time(sqlite3_vfs* vfs, double* now)
-{
-    return below_of(vfs)->xCurrentTime(below_of(vfs), now);
-}
-
-int vfs_last_error(sqlite3_vfs* vfs, int size, char* out)
-{
-    return below_of(vfs)->xGetLastError(below_of(vfs), size, out);
-}
-
-int vfs_current_time_int64(sqlite3_vfs* vfs, sqlite3_int64* now)
-{
-    return below_of(vfs)->xCurrentTimeInt64(below_of(vfs), now);
+    return (below_of(vfs)->*method)(below_of(vfs), arguments...);
 }
 
 // Lives as long as the process: SQLite keeps a pointer to every registered VFS.
@@ -334,18 +219,18 @@ bool register_sequential_file_vfs(const char* name, const char* below, Sequentia
     vfs.zName = entry.name.c_str();
     vfs.pAppData = &entry;
     vfs.xOpen = vfs_open;
-    vfs.xDelete = vfs_delete;
-    vfs.xAccess = vfs_access;
-    vfs.xFullPathname = vfs_full_pathname;
-    vfs.xDlOpen = vfs_dl_open;
-    vfs.xDlError = vfs_dl_error;
-    vfs.xDlSym = vfs_dl_sym;
-    vfs.xDlClose = vfs_dl_close;
-    vfs.xRandomness = vfs_randomness;
-    vfs.xSleep = vfs_sleep;
-    vfs.xCurrentTime = vfs_current_time;
-    vfs.xGetLastError = vfs_last_error;
-    vfs.xCurrentTimeInt64 = vfs_current_time_int64;
+    vfs.xDelete = vfs_forwarded<&sqlite3_vfs::xDelete>;
+    vfs.xAccess = vfs_forwarded<&sqlite3_vfs::xAccess>;
+    vfs.xFullPathname = vfs_forwarded<&sqlite3_vfs::xFullPathname>;
+    vfs.xDlOpen = vfs_forwarded<&sqlite3_vfs::xDlOpen>;
+    vfs.xDlError = vfs_forwarded<&sqlite3_vfs::xDlError>;
+    vfs.xDlSym = vfs_forwarded<&sqlite3_vfs::xDlSym>;
+    vfs.xDlClose = vfs_forwarded<&sqlite3_vfs::xDlClose>;
+    vfs.xRandomness = vfs_forwarded<&sqlite3_vfs::xRandomness>;
+    vfs.xSleep = vfs_forwarded<&sqlite3_vfs::xSleep>;
+    vfs.xCurrentTime = vfs_forwarded<&sqlite3_vfs::xCurrentTime>;
+    vfs.xGetLastError = vfs_forwarded<&sqlite3_vfs::xGetLastError>;
+    vfs.xCurrentTimeInt64 = vfs_forwarded<&sqlite3_vfs::xCurrentTimeInt64>;
     if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK) {
         registered.pop_back();
         return false;

@@ -36,11 +36,11 @@ export abstract class PaddedCanvasLayer extends L.Layer {
   /** Draws the whole layer on a cleared canvas; the context's units are CSS pixels. */
   protected abstract draw(context: CanvasRenderingContext2D, frame: CanvasFrame): void;
 
-  override onAdd(map: L.Map): this {
+  override onAdd(): this {
     const canvas = L.DomUtil.create('canvas', 'leaflet-zoom-animated');
     this.canvas = canvas;
     this.getPane()?.appendChild(canvas);
-    this.redraw(map);
+    this.redraw();
     return this;
   }
 
@@ -53,8 +53,8 @@ export abstract class PaddedCanvasLayer extends L.Layer {
 
   override getEvents(): Record<string, L.LeafletEventHandlerFn> {
     return {
-      viewreset: () => this.redraw(this._map),
-      moveend: () => this.redraw(this._map),
+      viewreset: () => this.redraw(),
+      moveend: () => this.redraw(),
       zoom: () => this.scaleTo(this._map.getCenter(), this._map.getZoom()),
       zoomanim: (event) => {
         const { center, zoom } = event as L.ZoomAnimEvent;
@@ -70,10 +70,11 @@ export abstract class PaddedCanvasLayer extends L.Layer {
     return { context, frame: this.drawnFrame };
   }
 
-  protected redraw(map: L.Map | undefined = this._map): void {
+  protected redraw(): void {
+    const map = this._map;
     const canvas = this.canvas;
     const context = canvas?.getContext('2d');
-    if (map === undefined || canvas === null || context === null || context === undefined) return;
+    if (!map || canvas === null || context === null || context === undefined) return;
     const size = map.getSize();
     const topLeft = map.containerPointToLayerPoint(size.multiplyBy(-PADDING)).round();
     const width = Math.round(size.x * (1 + 2 * PADDING));

@@ -6,7 +6,7 @@
 import type L from 'leaflet';
 import type { BoatTrail } from '../position/boatTrail';
 import { PaddedCanvasLayer, type CanvasFrame } from './PaddedCanvasLayer';
-import { projectX, projectY } from './projectedLand';
+import { projectX, projectY } from './webMercator';
 
 const TRAIL_COLOR = '#d9480f';
 const TRAIL_WIDTH = 3;

@@ -1,22 +1,9 @@
-import L from 'leaflet';
 import { describe, expect, it } from 'vitest';
 import { clipRing } from './clipRing';
-import { projectLand, projectX, projectY } from './projectedLand';
+import { projectLand } from './projectedLand';
+import { projectX, projectY } from './webMercator';
 
 describe('projected land', () => {
-  it.each([
-    [0, 0],
-    [59.91, 10.75],
-    [-33.9, 151.2],
-    [78.5, 18],
-    [89.9, -179.9],
-    [-89.9, 179.9],
-  ])('places %f, %f where Leaflet projects it at zoom 0', (lat, lng) => {
-    const leaflet = L.CRS.EPSG3857.latLngToPoint(L.latLng(lat, lng), 0);
-    expect(projectX(lng)).toBeCloseTo(leaflet.x, 9);
-    expect(projectY(lat)).toBeCloseTo(leaflet.y, 9);
-  });
-
   it('keeps every polygon of every feature with its holes and a box around all its rings', () => {
     const square = (west: number, south: number, size: number) => [
       [west, south],
