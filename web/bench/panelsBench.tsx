@@ -129,7 +129,7 @@ function handheldLog(): string {
   return `${head}${points.join('')}</trkseg></trk>\n</gpx>\n`;
 }
 
-async function gpxImportRatio(): Promise<{ ratio: number; points: number; bytes: number }> {
+async function gpxImportRatio(): Promise<{ ratio: number; importMs: number; parseMs: number; points: number; bytes: number }> {
   const text = handheldLog();
   const file = new File([text], 'Lang logg.gpx', { type: 'application/gpx+xml' });
   let points = 0;
@@ -149,7 +149,9 @@ async function gpxImportRatio(): Promise<{ ratio: number; points: number; bytes:
     parseTimes.push(performance.now() - start);
     await nextFrame();
   }
-  return { ratio: median(importTimes.slice(1)) / median(parseTimes.slice(1)), points, bytes: file.size };
+  const importMs = median(importTimes.slice(1));
+  const parseMs = median(parseTimes.slice(1));
+  return { ratio: importMs / parseMs, importMs, parseMs, points, bytes: file.size };
 }
 
 const SAVE_ROUTES = 20;
@@ -233,6 +235,8 @@ async function run() {
     harbour_scan_ms: scanMs,
     harbour_fastest_keystroke_ms: fastestKeystrokeMs,
     gpx_import_vs_parse: gpx.ratio,
+    gpx_import_ms: gpx.importMs,
+    gpx_parse_ms: gpx.parseMs,
     gpx_points: gpx.points,
     gpx_bytes: gpx.bytes,
   };

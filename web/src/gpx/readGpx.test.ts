@@ -103,6 +103,27 @@ describe('GPX reader: what it accepts', () => {
     expect(() => readGpx(gpx(good + apart))).toThrow(M.separateSegments);
   });
 
+  it('names a track by its first own <name> only, decoded, CDATA included', () => {
+    const points = `<trkseg>${trkpt('59', '10')}${trkpt('59.1', '10')}</trkseg>`;
+    const reading = readGpx(
+      gpx(
+        `<trk><name>Fisk &amp; &#229;l<![CDATA[ <1> ]]></name><name>Nei</name>${points}</trk>` +
+          `<trk><name/><name>Nei</name>${points}</trk>` +
+          `<trk><extensions><name>Nei</name></extensions>${points}</trk>`,
+      ),
+    );
+    expect(reading.parts.map((part) => part.name)).toEqual(['Fisk & ål <1>', null, null]);
+  });
+
+  it('reads points outside any track as one part without a name', () => {
+    const reading = readGpx(gpx(`<extensions>${trkpt('59', '10')}</extensions>${trkpt('59.1', '10')}`));
+    expect(reading.parts).toEqual([{ name: null, points: [{ lat: 59, lng: 10 }, { lat: 59.1, lng: 10 }], joinedSegments: 0 }]);
+  });
+
+  it('says the file is not GPX when its XML breaks after a bad point, as a reader of the whole file would', () => {
+    expect(() => readGpx(gpx(track([trkpt('91', '10'), trkpt('59', '10')])).replace('</gpx>', '</gpx><gpx/>'))).toThrow(M.notGpx);
+  });
+
   it('falls back to waypoints as one route, then ignores nothing', () => {
     const reading = readGpx(gpx(wpts(3)));
     expect(reading).toMatchObject({ source: 'wpt', ignoredWaypoints: 0 });

@@ -3,6 +3,7 @@
 // tracks or routes are never joined: a leg between them would be one nobody drew.
 
 import { distanceMetres, INVALID_POSITION_MESSAGE, type LatLng } from '../routes/routeDistance';
+import { XmlReader, XmlSyntaxError } from './xmlReader';
 
 export const GPX_MAX_TEXT_LENGTH = 5_000_000;
 export const GPX_MIN_POINTS = 2;
@@ -59,57 +60,118 @@ function fail(message: string): never {
   throw new GpxReadError(message);
 }
 
-function coordinate(element: Element, name: 'lat' | 'lon'): string {
-  const value = element.getAttribute(name);
+type PointKind = 'trkpt' | 'rtept' | 'wpt';
+
+/** The points of one kind as the file has them, in document order, checked only once the whole file has been read. */
+interface FoundPoints {
+  readonly lat: (string | null)[];
+  readonly lon: (string | null)[];
+  /** The track or route each lies in (its nearest ancestor of that kind), 0 for none. */
+  readonly owner: number[];
+  /** The element each lies directly in, and whether that is a track segment. */
+  readonly parent: number[];
+  readonly inSegment: boolean[];
+}
+
+function foundPoints(): FoundPoints {
+  return { lat: [], lon: [], owner: [], parent: [], inSegment: [] };
+}
+
+/** What one pass over the file finds: the points of each kind, and the first `<name>` of each track and route. */
+interface GpxContent {
+  readonly points: Readonly<Record<PointKind, FoundPoints>>;
+  readonly names: ReadonlyMap<number, string>;
+}
+
+/** An open element: its local name, its number, and the nearest track and route around or at it. */
+interface Frame {
+  readonly name: string;
+  readonly id: number;
+  readonly track: number;
+  readonly route: number;
+  /** Whether a `<name>` child has opened in it yet: only the first one names a track or route. */
+  named: boolean;
+}
+
+const DOCUMENT: Frame = { name: '', id: 0, track: 0, route: 0, named: true };
+
+/** Reads the whole file once, or throws `notGpx` for a file that is not well-formed XML with a `<gpx>` root. */
+function scanGpx(text: string): GpxContent {
+  const points = { trkpt: foundPoints(), rtept: foundPoints(), wpt: foundPoints() };
+  const names = new Map<number, string>();
+  const frames: Frame[] = [DOCUMENT];
+  let elements = 0;
+  /** The track or route whose name is being read, and how deep its `<name>` is. */
+  let naming = 0;
+  let namingDepth = 0;
+  let name = '';
+  try {
+    const reader = new XmlReader(text);
+    for (let event = reader.next(); event !== null; event = reader.next()) {
+      if (event === 'text') {
+        if (naming !== 0) name += reader.text();
+        continue;
+      }
+      if (event === 'end') {
+        frames.pop();
+        if (naming !== 0 && frames.length === namingDepth) {
+          names.set(naming, name);
+          naming = 0;
+        }
+        continue;
+      }
+      const parent = frames[frames.length - 1]!;
+      const localName = reader.localName;
+      if (parent === DOCUMENT && localName !== 'gpx') fail(GPX_READ_MESSAGES.notGpx);
+      elements += 1;
+      const frame: Frame = {
+        name: localName,
+        id: elements,
+        track: localName === 'trk' ? elements : parent.track,
+        route: localName === 'rte' ? elements : parent.route,
+        named: false,
+      };
+      if (localName === 'trkpt' || localName === 'rtept' || localName === 'wpt') {
+        const found = points[localName];
+        found.lat.push(reader.attribute('lat'));
+        found.lon.push(reader.attribute('lon'));
+        found.owner.push(localName === 'trkpt' ? parent.track : localName === 'rtept' ? parent.route : 0);
+        found.parent.push(parent.id);
+        found.inSegment.push(parent.name === 'trkseg');
+      } else if (localName === 'name') {
+        if (naming === 0 && !parent.named && (parent.name === 'trk' || parent.name === 'rte')) {
+          naming = parent.id;
+          namingDepth = frames.length;
+          name = '';
+        }
+        parent.named = true;
+      }
+      frames.push(frame);
+    }
+  } catch (failure) {
+    if (failure instanceof XmlSyntaxError) fail(GPX_READ_MESSAGES.notGpx);
+    throw failure;
+  }
+  return { points, names };
+}
+
+function coordinate(value: string | null): string {
   if (value === null || value.trim() === '') fail(GPX_READ_MESSAGES.missingCoordinates);
   return value.trim();
 }
 
-function parseDocument(text: string): Document {
-  const parsed = new DOMParser().parseFromString(text, 'application/xml');
-  // Engines report a syntax error with a "parsererror" element in their own namespace: Gecko as
-  // the root, WebKit and Blink as the root's first child. Looking there spares a walk over the
-  // whole document.
-  const root = parsed.documentElement;
-  if (root === null || root.localName !== 'gpx' || root.firstElementChild?.localName === 'parsererror') {
-    fail(GPX_READ_MESSAGES.notGpx);
-  }
-  return parsed;
-}
-
-/** The points of the tracks, else of the routes, else the waypoints, whatever their depth or namespace. */
-function collectPoints(gpx: Document): { elements: HTMLCollectionOf<Element>; source: GpxReading['source'] } {
-  for (const source of ['trkpt', 'rtept'] as const) {
-    const elements = gpx.getElementsByTagNameNS('*', source);
-    if (elements.length > 0) return { elements, source };
-  }
-  return { elements: gpx.getElementsByTagNameNS('*', 'wpt'), source: 'wpt' };
-}
-
-/** The track or route an element belongs to: its nearest ancestor of that kind, else the document. */
-function owner(element: Element, kind: string): Node {
-  for (let node = element.parentElement; node !== null; node = node.parentElement) {
-    if (node.localName === kind) return node;
-  }
-  return element.ownerDocument;
-}
-
-/** The `<name>` child of a track or route, without control characters, trimmed, cut to 80 characters. */
-function ownName(node: Node): string | null {
-  if (!(node instanceof Element)) return null;
-  for (const child of Array.from(node.children)) {
-    if (child.localName !== 'name') continue;
-    const cleaned = Array.from((child.textContent ?? '').replace(CONTROL_CHARACTERS, '').trim()).slice(0, NAME_LIMIT).join('');
-    return cleaned === '' ? null : cleaned;
-  }
-  return null;
+/** A track's or route's name without control characters, trimmed, cut to 80 characters; null when that leaves nothing. */
+function cleanedName(text: string | undefined): string | null {
+  if (text === undefined) return null;
+  const cleaned = Array.from(text.replace(CONTROL_CHARACTERS, '').trim()).slice(0, NAME_LIMIT).join('');
+  return cleaned === '' ? null : cleaned;
 }
 
 interface PartBuilder {
-  readonly owner: Node;
+  readonly owner: number;
   readonly points: LatLng[];
   joinedSegments: number;
-  lastParent: Element | null;
+  lastParent: number;
 }
 
 /** Reads the tracks, routes or waypoints of a GPX text, or throws a `GpxReadError` with the message to show. */
@@ -117,30 +179,28 @@ export function readGpx(text: string): GpxReading {
   // A blank test without trim(), which would copy a text of megabytes.
   if (text.length > GPX_MAX_TEXT_LENGTH || !NOT_BLANK.test(text)) fail(GPX_READ_MESSAGES.emptyOrTooLarge);
   if (EXTERNAL_DEFINITION.test(text)) fail(GPX_READ_MESSAGES.externalDefinitions);
-  const gpx = parseDocument(text);
+  const { points, names } = scanGpx(text);
 
-  const { elements, source } = collectPoints(gpx);
-  const ownerKind = source === 'trkpt' ? 'trk' : source === 'rtept' ? 'rte' : null;
+  const source: PointKind = points.trkpt.lat.length > 0 ? 'trkpt' : points.rtept.lat.length > 0 ? 'rtept' : 'wpt';
+  const found = points[source];
   const builders: PartBuilder[] = [];
-  // Indexed reads of the live list: the engine keeps the elements it found for the count.
-  for (let index = 0; index < elements.length; index += 1) {
-    const element = elements[index]!;
-    const latText = coordinate(element, 'lat');
-    const lonText = coordinate(element, 'lon');
+  for (let index = 0; index < found.lat.length; index += 1) {
+    const latText = coordinate(found.lat[index]!);
+    const lonText = coordinate(found.lon[index]!);
     if (!PLAIN_DECIMAL.test(latText) || !PLAIN_DECIMAL.test(lonText)) fail(GPX_READ_MESSAGES.invalidCoordinates);
     const point = { lat: Number(latText), lng: Number(lonText) };
     if (!Number.isFinite(point.lat) || !Number.isFinite(point.lng) || Math.abs(point.lat) > 90 || Math.abs(point.lng) > 180) {
       fail(GPX_READ_MESSAGES.invalidPosition);
     }
-    const belongsTo = ownerKind === null ? gpx : owner(element, ownerKind);
+    const owner = found.owner[index]!;
     let part = builders[builders.length - 1];
-    if (part === undefined || part.owner !== belongsTo) {
-      part = { owner: belongsTo, points: [], joinedSegments: 0, lastParent: null };
+    if (part === undefined || part.owner !== owner) {
+      part = { owner, points: [], joinedSegments: 0, lastParent: 0 };
       builders.push(part);
     }
-    const parent = element.parentElement;
+    const parent = found.parent[index]!;
     const previous = part.points[part.points.length - 1];
-    if (parent !== null && parent.localName === 'trkseg' && parent !== part.lastParent && previous !== undefined) {
+    if (found.inSegment[index]! && parent !== part.lastParent && previous !== undefined) {
       if (distanceMetres(previous, point) > GPX_SEGMENT_JOIN_METRES) fail(GPX_READ_MESSAGES.separateSegments);
       part.joinedSegments += 1;
     }
@@ -148,9 +208,9 @@ export function readGpx(text: string): GpxReading {
     part.points.push(point);
   }
 
-  const withinLimits = builders.filter(({ points }) => points.length >= GPX_MIN_POINTS && points.length <= GPX_MAX_POINTS);
+  const withinLimits = builders.filter(({ points: kept }) => kept.length >= GPX_MIN_POINTS && kept.length <= GPX_MAX_POINTS);
   if (withinLimits.length === 0) fail(GPX_READ_MESSAGES.pointCount);
-  const parts = withinLimits.map((part) => ({ name: ownName(part.owner), points: part.points, joinedSegments: part.joinedSegments }));
-  const ignoredWaypoints = source === 'wpt' ? 0 : gpx.getElementsByTagNameNS('*', 'wpt').length;
+  const parts = withinLimits.map((part) => ({ name: cleanedName(names.get(part.owner)), points: part.points, joinedSegments: part.joinedSegments }));
+  const ignoredWaypoints = source === 'wpt' ? 0 : points.wpt.lat.length;
   return { parts, source, partsOutsideLimits: builders.length - withinLimits.length, ignoredWaypoints };
 }
