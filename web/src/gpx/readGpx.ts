@@ -93,13 +93,12 @@ interface Frame {
   named: boolean;
 }
 
-const DOCUMENT: Frame = { name: '', id: 0, track: 0, route: 0, named: true };
-
 /** Reads the whole file once, or throws `notGpx` for a file that is not well-formed XML with a `<gpx>` root. */
 function scanGpx(text: string): GpxContent {
   const points = { trkpt: foundPoints(), rtept: foundPoints(), wpt: foundPoints() };
   const names = new Map<number, string>();
-  const frames: Frame[] = [DOCUMENT];
+  const document: Frame = { name: '', id: 0, track: 0, route: 0, named: true };
+  const frames: Frame[] = [document];
   let elements = 0;
   /** The track or route whose name is being read, and how deep its `<name>` is. */
   let naming = 0;
@@ -122,7 +121,7 @@ function scanGpx(text: string): GpxContent {
       }
       const parent = frames[frames.length - 1]!;
       const localName = reader.localName;
-      if (parent === DOCUMENT && localName !== 'gpx') fail(GPX_READ_MESSAGES.notGpx);
+      if (parent === document && localName !== 'gpx') fail(GPX_READ_MESSAGES.notGpx);
       elements += 1;
       const frame: Frame = {
         name: localName,

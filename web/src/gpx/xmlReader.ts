@@ -1,12 +1,12 @@
 // A pull reader for XML 1.0 with namespaces, strict about well-formedness as the engine's own
 // parser is, without building a document: a GPX log of megabytes is thousands of points in tens
 // of thousands of elements, and the reader needs a few attributes and names of them. Texts and
-// attribute values are decoded only when asked for. Document type declarations are not read
-// (the GPX reader refuses them before).
+// attribute values are decoded only when asked for. A document type declaration is refused like
+// any markup the reader does not know (the GPX reader says why before it gets here).
 
 export class XmlSyntaxError extends Error {
   constructor(message: string, offset: number) {
-    super(`${message} (at character ${offset})`);
+    super(`${message} (ved tegn ${offset})`);
     this.name = 'XmlSyntaxError';
   }
 }
@@ -15,8 +15,7 @@ export type XmlEvent = 'start' | 'end' | 'text';
 
 // The Name production of XML 1.0 (fifth edition) without the colon, and a qualified name of one or
 // two of them. A character beyond the basic plane is a surrogate pair here, let in by its halves:
-// a half without the other is refused before any name is read. One character class for each part
-// keeps the expressions to the engine's fast path; an alternation for the pairs took ten times as long.
+// a half without the other is refused before any name is read.
 const NAME_START = 'A-Z_a-z\\u00C0-\\u00D6\\u00D8-\\u00F6\\u00F8-\\u02FF\\u0370-\\u037D\\u037F-\\u1FFF\\u200C\\u200D\\u2070-\\u218F\\u2C00-\\u2FEF\\u3001-\\uD7FF\\uD800-\\uDB7F\\uDC00-\\uDFFF\\uF900-\\uFDCF\\uFDF0-\\uFFFD';
 const NAME_CHAR = `${NAME_START}\\-.0-9\\u00B7\\u0300-\\u036F\\u203F\\u2040`;
 const NC_NAME = `[${NAME_START}][${NAME_CHAR}]*`;
@@ -94,7 +93,7 @@ export class XmlReader {
   private rootSeen = false;
   /** The element of the last start event when it ends at once (`<a/>`): its end event is next. */
   private emptyElement: OpenElement | null = null;
-  /** Where the next `&` and `]]>` are, looked up again only once passed. */
+  /** Where the next `&` and `]]>` are (the text's length for none), looked up again only once passed. */
   private nextAmpersand = -1;
   private nextSectionEnd = -1;
 
@@ -204,19 +203,11 @@ export class XmlReader {
   /** Character data may hold references only as `&…;` and never the end of a CDATA section. */
   private checkText(start: number, end: number): void {
     const source = this.source;
-    if (this.nextSectionEnd < start && this.nextSectionEnd !== -2) {
-      this.nextSectionEnd = source.indexOf(']]>', start);
-      if (this.nextSectionEnd < 0) this.nextSectionEnd = -2;
-    }
-    if (this.nextSectionEnd >= start && this.nextSectionEnd < end) {
-      throw new XmlSyntaxError('«]]>» i tekst', this.nextSectionEnd);
-    }
+    if (this.nextSectionEnd < start) this.nextSectionEnd = indexOrLength(source, ']]>', start);
+    if (this.nextSectionEnd < end) throw new XmlSyntaxError('«]]>» i tekst', this.nextSectionEnd);
     for (;;) {
-      if (this.nextAmpersand < start && this.nextAmpersand !== -2) {
-        this.nextAmpersand = source.indexOf('&', start);
-        if (this.nextAmpersand < 0) this.nextAmpersand = -2;
-      }
-      if (this.nextAmpersand < start || this.nextAmpersand >= end) return;
+      if (this.nextAmpersand < start) this.nextAmpersand = indexOrLength(source, '&', start);
+      if (this.nextAmpersand >= end) return;
       REFERENCE.lastIndex = this.nextAmpersand;
       const reference = REFERENCE.exec(source);
       if (reference === null || !referenceIsCharacter(reference)) throw new XmlSyntaxError('Ugyldig referanse', this.nextAmpersand);
@@ -297,6 +288,11 @@ export class XmlReader {
     }
     this.position = doubleHyphen + 3;
   }
+}
+
+function indexOrLength(source: string, searched: string, from: number): number {
+  const index = source.indexOf(searched, from);
+  return index < 0 ? source.length : index;
 }
 
 /** Where the first surrogate is that is not half of a pair, or -1. */
