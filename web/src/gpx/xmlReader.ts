@@ -4,6 +4,8 @@
 // attribute values are decoded only when asked for. A document type declaration is refused like
 // any markup the reader does not know (the GPX reader says why before it gets here).
 
+import { unpairedSurrogateIndex } from '../text/cutText';
+
 export class XmlSyntaxError extends Error {
   constructor(message: string, offset: number) {
     super(`${message} (ved tegn ${offset})`);
@@ -39,7 +41,6 @@ const XML_DECLARATION = new RegExp(
 // where the text has a surrogate at all: one expression with a lookbehind for them took WebKit
 // 130–360 ms over a 4 MB log, several times the whole reading without it.
 const NOT_CHARACTER = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/;
-const SURROGATE = /[\uD800-\uDFFF]/g;
 const REFERENCE = /&(?:(amp|lt|gt|quot|apos)|#([0-9]+)|#x([0-9a-fA-F]+));/y;
 const NAMED_REFERENCES: Readonly<Record<string, string>> = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
 const LINE_END = /\r\n?/g;
@@ -107,7 +108,7 @@ export class XmlReader {
 
   constructor(source: string) {
     this.source = source;
-    const wrong = NOT_CHARACTER.exec(source)?.index ?? loneSurrogate(source);
+    const wrong = NOT_CHARACTER.exec(source)?.index ?? unpairedSurrogateIndex(source);
     if (wrong >= 0) throw new XmlSyntaxError('Tegn som XML ikke tillater', wrong);
     if (source.charCodeAt(0) === 0xfeff) this.position = 1;
     if (source.startsWith('<?xml', this.position) && /[ \t\r\n?]/.test(source.charAt(this.position + 5))) {
@@ -208,10 +209,7 @@ export class XmlReader {
     for (;;) {
       if (this.nextAmpersand < start) this.nextAmpersand = indexOrLength(source, '&', start);
       if (this.nextAmpersand >= end) return;
-      REFERENCE.lastIndex = this.nextAmpersand;
-      const reference = REFERENCE.exec(source);
-      if (reference === null || !referenceIsCharacter(reference)) throw new XmlSyntaxError('Ugyldig referanse', this.nextAmpersand);
-      start = REFERENCE.lastIndex;
+      start = referenceEnd(source, this.nextAmpersand, this.nextAmpersand);
     }
   }
 
@@ -231,7 +229,8 @@ export class XmlReader {
       if (attribute === null) break;
       const name = attribute[1]!;
       const value = attribute[2] ?? attribute[3]!;
-      if (value.includes('&')) checkReferences(value, position);
+      let ampersand = value.indexOf('&');
+      while (ampersand >= 0) ampersand = value.indexOf('&', referenceEnd(value, ampersand, position));
       for (let index = 0; index < attributes.length; index += 2) {
         if (attributes[index] === name) throw new XmlSyntaxError('Et attributt står to ganger', position);
       }
@@ -295,35 +294,21 @@ function indexOrLength(source: string, searched: string, from: number): number {
   return index < 0 ? source.length : index;
 }
 
-/** Where the first surrogate is that is not half of a pair, or -1. */
-function loneSurrogate(source: string): number {
-  SURROGATE.lastIndex = 0;
-  for (let found = SURROGATE.exec(source); found !== null; found = SURROGATE.exec(source)) {
-    const code = source.charCodeAt(found.index);
-    const next = source.charCodeAt(found.index + 1);
-    if (code > 0xdbff || !(next >= 0xdc00 && next <= 0xdfff)) return found.index;
-    SURROGATE.lastIndex = found.index + 2;
-  }
-  return -1;
-}
-
 function localNameOf(qualifiedName: string): string {
   const colon = qualifiedName.indexOf(':');
   return colon < 0 ? qualifiedName : qualifiedName.slice(colon + 1);
 }
 
-function referenceIsCharacter(reference: RegExpExecArray): boolean {
-  if (reference[1] !== undefined) return true;
-  const code = reference[2] !== undefined ? Number(reference[2]) : Number.parseInt(reference[3]!, 16);
-  return isCharacter(code);
-}
-
-function checkReferences(raw: string, offset: number): void {
-  for (let ampersand = raw.indexOf('&'); ampersand >= 0; ampersand = raw.indexOf('&', REFERENCE.lastIndex)) {
-    REFERENCE.lastIndex = ampersand;
-    const reference = REFERENCE.exec(raw);
-    if (reference === null || !referenceIsCharacter(reference)) throw new XmlSyntaxError('Ugyldig referanse', offset);
+/** Where the reference at `ampersand` ends; throws when it is none or names no character XML allows. */
+function referenceEnd(text: string, ampersand: number, offset: number): number {
+  REFERENCE.lastIndex = ampersand;
+  const reference = REFERENCE.exec(text);
+  if (reference === null) throw new XmlSyntaxError('Ugyldig referanse', offset);
+  if (reference[1] === undefined) {
+    const code = reference[2] !== undefined ? Number(reference[2]) : Number.parseInt(reference[3]!, 16);
+    if (!isCharacter(code)) throw new XmlSyntaxError('Ugyldig referanse', offset);
   }
+  return REFERENCE.lastIndex;
 }
 
 /** Raw character data with its references replaced; the references were checked when read. */

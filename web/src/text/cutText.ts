@@ -24,18 +24,26 @@ export function characterCount(text: string): number {
   return count;
 }
 
+const SURROGATE = /[\uD800-\uDFFF]/g;
+
+/** Where the first surrogate at or after `from` is that is not half of a pair, or -1. */
+export function unpairedSurrogateIndex(text: string, from = 0): number {
+  SURROGATE.lastIndex = from;
+  for (let found = SURROGATE.exec(text); found !== null; found = SURROGATE.exec(text)) {
+    const index = found.index;
+    if (!isHighSurrogate(text.charCodeAt(index)) || !isLowSurrogate(text.charCodeAt(index + 1))) return index;
+    SURROGATE.lastIndex = index + 2;
+  }
+  return -1;
+}
+
 /** The text with every unpaired surrogate replaced by U+FFFD, so that it can be encoded. */
 export function wellFormedText(text: string): string {
   let result = '';
   let start = 0;
-  for (let index = 0; index < text.length; index += 1) {
-    const code = text.charCodeAt(index);
-    if (isHighSurrogate(code) && isLowSurrogate(text.charCodeAt(index + 1))) {
-      index += 1;
-    } else if (isHighSurrogate(code) || isLowSurrogate(code)) {
-      result += `${text.slice(start, index)}\ufffd`;
-      start = index + 1;
-    }
+  for (let index = unpairedSurrogateIndex(text); index >= 0; index = unpairedSurrogateIndex(text, start)) {
+    result += `${text.slice(start, index)}\ufffd`;
+    start = index + 1;
   }
   return start === 0 ? text : result + text.slice(start);
 }
