@@ -162,21 +162,62 @@ export const LocateIcon = memo(function LocateIcon() {
   );
 });
 
-export const ChevronIcon = () => <Icon size={16}><path d="m7.5 4.5 5.5 5.5-5.5 5.5" /></Icon>;
+export const ChevronIcon = memo(function ChevronIcon() {
+  return (
+    <Icon size={16}>
+      <path d="m7.5 4.5 5.5 5.5-5.5 5.5" />
+    </Icon>
+  );
+});
 
-export const NoNetworkIcon = () => (
-  <Icon size={16}><path d="M2.5 7.5a11 11 0 0 1 15 0M5 10.5a7 7 0 0 1 10 0M7.7 13.3a3 3 0 0 1 4.6 0M3 3l14 14" /></Icon>
-);
+export const NoNetworkIcon = memo(function NoNetworkIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M2.5 7.5a11 11 0 0 1 15 0M5 10.5a7 7 0 0 1 10 0M7.7 13.3a3 3 0 0 1 4.6 0M3 3l14 14" />
+    </Icon>
+  );
+});
 
-export const DownloadIcon = () => <Icon size={16}><path d="M10 3v10M5.5 8.5 10 13l4.5-4.5M3.5 16.5h13" /></Icon>;
+export const DownloadIcon = memo(function DownloadIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M10 3v10M5.5 8.5 10 13l4.5-4.5M3.5 16.5h13" />
+    </Icon>
+  );
+});
 
-export const UploadIcon = () => <Icon size={16}><path d="M10 13V3M5.5 7.5 10 3l4.5 4.5M3.5 16.5h13" /></Icon>;
+export const UploadIcon = memo(function UploadIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M10 13V3M5.5 7.5 10 3l4.5 4.5M3.5 16.5h13" />
+    </Icon>
+  );
+});
 
-export const BinIcon = () => <Icon size={16}><path d="M3.5 5.5h13M8 5.5V3.5h4v2M5 5.5l1 11h8l1-11M8.5 8.5v5M11.5 8.5v5" /></Icon>;
+export const BinIcon = memo(function BinIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M3.5 5.5h13M8 5.5V3.5h4v2M5 5.5l1 11h8l1-11M8.5 8.5v5M11.5 8.5v5" />
+    </Icon>
+  );
+});
 
-export const NavigationIcon = () => <Icon size={16}><path d="M10 2.5 16 17l-6-3.2L4 17z" /></Icon>;
+export const NavigationIcon = memo(function NavigationIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M10 2.5 16 17l-6-3.2L4 17z" />
+    </Icon>
+  );
+});
 
-export const SearchIcon = () => <Icon size={16}><circle cx="8.5" cy="8.5" r="5.5" /><path d="m12.5 12.5 4.5 4.5" /></Icon>;
+export const SearchIcon = memo(function SearchIcon() {
+  return (
+    <Icon size={16}>
+      <circle cx="8.5" cy="8.5" r="5.5" />
+      <path d="m12.5 12.5 4.5 4.5" />
+    </Icon>
+  );
+});
 
 export const StarIcon = memo(function StarIcon({ filled = false }: { filled?: boolean }) {
   return (
@@ -187,20 +228,51 @@ export const StarIcon = memo(function StarIcon({ filled = false }: { filled?: bo
   );
 });
 
-export const FolderIcon = () => (
-  <Icon size={16}><path d="M2.5 5.5a1.5 1.5 0 0 1 1.5-1.5h3.5l2 2H16a1.5 1.5 0 0 1 1.5 1.5v7.5A1.5 1.5 0 0 1 16 16H4a1.5 1.5 0 0 1-1.5-1.5z" /></Icon>
-);
+export const FolderIcon = memo(function FolderIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M2.5 5.5a1.5 1.5 0 0 1 1.5-1.5h3.5l2 2H16a1.5 1.5 0 0 1 1.5 1.5v7.5A1.5 1.5 0 0 1 16 16H4a1.5 1.5 0 0 1-1.5-1.5z" />
+    </Icon>
+  );
+});
 
-export const CopyIcon = () => (
-  <Icon size={16}><rect x="6.5" y="6.5" width="10" height="10" rx="1.5" /><path d="M13.5 6.5v-2A1.5 1.5 0 0 0 12 3H5a1.5 1.5 0 0 0-1.5 1.5V12A1.5 1.5 0 0 0 5 13.5h1.5" /></Icon>
-);
+export const CopyIcon = memo(function CopyIcon() {
+  return (
+    <Icon size={16}>
+      <rect x="6.5" y="6.5" width="10" height="10" rx="1.5" />
+      <path d="M13.5 6.5v-2A1.5 1.5 0 0 0 12 3H5a1.5 1.5 0 0 0-1.5 1.5V12A1.5 1.5 0 0 0 5 13.5h1.5" />
+    </Icon>
+  );
+});
 
-export const RulerIcon = () => (
-  <Icon><path d="m2.5 13.5 11-11 4 4-11 11zM6 10l1.5 1.5M8.5 7.5 10 9M11 5l1.5 1.5" /></Icon>
-);
+export const RulerIcon = memo(function RulerIcon() {
+  return (
+    <Icon>
+      <path d="m2.5 13.5 11-11 4 4-11 11zM6 10l1.5 1.5M8.5 7.5 10 9M11 5l1.5 1.5" />
+    </Icon>
+  );
+});
 
-export const PencilIcon = () => <Icon size={16}><path d="M12.5 4.5l3 3L7 16H4v-3zM10.5 6.5l3 3" /></Icon>;
+export const PencilIcon = memo(function PencilIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M12.5 4.5l3 3L7 16H4v-3zM10.5 6.5l3 3" />
+    </Icon>
+  );
+});
 
-export const ReverseIcon = () => <Icon size={16}><path d="M4 7h11l-3-3M16 13H5l3 3" /></Icon>;
+export const ReverseIcon = memo(function ReverseIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M4 7h11l-3-3M16 13H5l3 3" />
+    </Icon>
+  );
+});
 
-export const SaveIcon = () => <Icon size={16}><path d="M4 3.5h9.5l3 3V16.5H4zM7 3.5v4h6v-4M7 16.5v-5h6v5" /></Icon>;
+export const SaveIcon = memo(function SaveIcon() {
+  return (
+    <Icon size={16}>
+      <path d="M4 3.5h9.5l3 3V16.5H4zM7 3.5v4h6v-4M7 16.5v-5h6v5" />
+    </Icon>
+  );
+});

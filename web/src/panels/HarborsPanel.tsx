@@ -1,5 +1,5 @@
 import './panels.css';
-import { memo, useMemo, useState } from 'react';
+import { memo, useMemo, useState, type ReactNode } from 'react';
 import { favoriteOf } from '../harbors/favoriteOf';
 import { HARBOR_DATASET } from '../harbors/harborDataset';
 import type { HarborPlace } from '../harbors/harborPlace';
@@ -48,11 +48,39 @@ const HarborList = memo(function HarborList({ places, searchText, favoritesOnly,
   );
 });
 
+interface HarborSearchProps extends Omit<HarborListProps, 'searchText'> {
+  /** What the panel shows between the search field and the list. */
+  readonly children: ReactNode;
+}
+
+/**
+ * The search field and its list. The search text is theirs alone: a keystroke renders these two
+ * again, and what the panel placed between them is the same element as before and stays as it is.
+ */
+function HarborSearch({ children, ...listProps }: HarborSearchProps) {
+  const [searchText, setSearchText] = useState('');
+  return (
+    <>
+      <div className="search-field">
+        <SearchIcon />
+        <input type="search" value={searchText} placeholder="Søk havn eller kommune" aria-label="Søk i lokal havnekatalog"
+          autoComplete="off" onChange={(event) => setSearchText(event.currentTarget.value)} />
+        {searchText !== '' && (
+          <button type="button" className="icon-button" aria-label="Tøm søk" onClick={() => setSearchText('')}>
+            <CloseIcon />
+          </button>
+        )}
+      </div>
+      {children}
+      <HarborList searchText={searchText} {...listProps} />
+    </>
+  );
+}
+
 /** The local harbor catalogue: search, favorites, and the opened place. */
 export function HarborsPanel() {
   const workspace = useWorkspace();
   const { select } = workspace;
-  const [searchText, setSearchText] = useState('');
   const [favoritesOnly, setFavoritesOnly] = useState(false);
   const [nearestFirst, setNearestFirst] = useState(false);
   const fix = usePosition((state) => state.fix);
@@ -67,41 +95,30 @@ export function HarborsPanel() {
         En lokal havnekatalog. Praktiske stopp, samlet på PC-en.
       </PanelHeading>
 
-      <div className="search-field">
-        <SearchIcon />
-        <input type="search" value={searchText} placeholder="Søk havn eller kommune" aria-label="Søk i lokal havnekatalog"
-          autoComplete="off" onChange={(event) => setSearchText(event.currentTarget.value)} />
-        {searchText !== '' && (
-          <button type="button" className="icon-button" aria-label="Tøm søk" onClick={() => setSearchText('')}>
-            <CloseIcon />
+      <HarborSearch places={workspace.harborPlaces} favoritesOnly={favoritesOnly} favoriteIds={favoriteIds}
+        selectedId={selectedHarbor?.id ?? null} near={nearestFirst ? fix : null} onOpen={openHarbor}>
+        <div className="filter-buttons">
+          <button type="button" className="filter-button" aria-pressed={!favoritesOnly} onClick={() => setFavoritesOnly(false)}>
+            Alle havner
           </button>
-        )}
-      </div>
-
-      <div className="filter-buttons">
-        <button type="button" className="filter-button" aria-pressed={!favoritesOnly} onClick={() => setFavoritesOnly(false)}>
-          Alle havner
-        </button>
-        <button type="button" className="filter-button" aria-pressed={favoritesOnly} onClick={() => setFavoritesOnly(true)}>
-          <StarIcon filled={favoritesOnly} />
-          Favoritter{favorites.length > 0 && ` ${favorites.length}`}
-        </button>
-        {fix !== null && (
-          <button type="button" className="filter-button" aria-pressed={nearestFirst} onClick={() => setNearestFirst(!nearestFirst)}>
-            <LocateIcon />
-            Nærmeste først
+          <button type="button" className="filter-button" aria-pressed={favoritesOnly} onClick={() => setFavoritesOnly(true)}>
+            <StarIcon filled={favoritesOnly} />
+            Favoritter{favorites.length > 0 && ` ${favorites.length}`}
           </button>
+          {fix !== null && (
+            <button type="button" className="filter-button" aria-pressed={nearestFirst} onClick={() => setNearestFirst(!nearestFirst)}>
+              <LocateIcon />
+              Nærmeste først
+            </button>
+          )}
+        </div>
+
+        {selectedHarbor !== null && (
+          <HarborDetailCard place={selectedHarbor} favorite={favoriteIds.has(selectedHarbor.id)} from={fix}
+            onClose={() => select({ kind: 'closeHarbor' })}
+            onToggleFavorite={() => workspace.library.commit({ kind: 'toggleFavorite', favorite: favoriteOf(selectedHarbor) })} />
         )}
-      </div>
-
-      {selectedHarbor !== null && (
-        <HarborDetailCard place={selectedHarbor} favorite={favoriteIds.has(selectedHarbor.id)} from={fix}
-          onClose={() => select({ kind: 'closeHarbor' })}
-          onToggleFavorite={() => workspace.library.commit({ kind: 'toggleFavorite', favorite: favoriteOf(selectedHarbor) })} />
-      )}
-
-      <HarborList places={workspace.harborPlaces} searchText={searchText} favoritesOnly={favoritesOnly} favoriteIds={favoriteIds}
-        selectedId={selectedHarbor?.id ?? null} near={nearestFirst ? fix : null} onOpen={openHarbor} />
+      </HarborSearch>
 
       <p className="provenance">{HARBOR_DATASET.coverageNote}</p>
       <ClosingNote>
