@@ -1,14 +1,17 @@
-// Serves the workspace page as the program embeds it (the build's web/dist) on a loopback port and
+// Serves the workspace page as the program embeds it (the build's web/dist, or the folder that
+// SKARVEL_WEB_DIST names, such as another build directory's) on a loopback port and
 // opens it in Chromium, either as in a plain browser or with a stand-in for the program's host
 // object injected before the page runs. The stand-in answers each command from a table of
 // handlers the test gives, and records every call.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
+import { extname, join, normalize, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "./chromium.mjs";
 
-const DIST = fileURLToPath(new URL("../../build/web/dist/", import.meta.url));
+const DIST = process.env.SKARVEL_WEB_DIST
+  ? join(resolve(process.env.SKARVEL_WEB_DIST), "/")
+  : fileURLToPath(new URL("../../build/web/dist/", import.meta.url));
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
