@@ -177,9 +177,13 @@ function heavyLibrary(): LibraryDocument {
 /**
  * "Lagre som favoritt" in the whole workspace over that library, with a route shown on the map:
  * from the click to the next frame painted, over the floor any commit has, a bare
- * `JSON.stringify` and `localStorage.setItem` of the same document.
+ * `JSON.stringify` and `localStorage.setItem` of the same document timed the same way, to the
+ * next frame painted. The floor changes one character on the page, so that the engine has a frame
+ * to paint, as it has after a save: a write that shows nothing skips the painting and the
+ * compositing that a save shown on the screen waits for, and on a fast machine that wait is most
+ * of the time. The write alone is reported too.
  */
-async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs: number; textLength: number }> {
+async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs: number; writeMs: number; textLength: number }> {
   const library = heavyLibrary();
   localStorage.setItem(LIBRARY_STORAGE_KEY, JSON.stringify(library));
   const root = document.getElementById('root')!;
@@ -206,19 +210,27 @@ async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs:
   // The floor stores what the clicks stored, the document with and without the favorite in turn:
   // the engine skips a write of the text it holds already, which no save is.
   const [oneState, otherState] = savedDocuments.slice(-2) as [LibraryDocument, LibraryDocument];
+  const mark = document.createElement('span');
+  mark.style.cssText = 'position: fixed; left: 0; top: 0; z-index: 10000; background: #fff';
+  document.body.append(mark);
   const floors: number[] = [];
+  const writes: number[] = [];
   for (let round = 0; round < 17; round += 1) {
     const start = performance.now();
     const text = JSON.stringify(round % 2 === 0 ? oneState : otherState);
     localStorage.setItem(LIBRARY_STORAGE_KEY, text);
-    floors.push(performance.now() - start);
+    writes.push(performance.now() - start);
+    mark.textContent = String(round % 2);
     await nextFrame();
+    floors.push(performance.now() - start);
   }
+  mark.remove();
   reactRoot.unmount();
   localStorage.removeItem(LIBRARY_STORAGE_KEY);
   const saveMs = median(saves.slice(1));
   const floorMs = median(floors.slice(1));
-  return { ratio: saveMs / floorMs, saveMs, floorMs, textLength: JSON.stringify(library).length };
+  const writeMs = median(writes.slice(1));
+  return { ratio: saveMs / floorMs, saveMs, floorMs, writeMs, textLength: JSON.stringify(library).length };
 }
 
 async function run() {
@@ -229,6 +241,7 @@ async function run() {
     favorite_save_vs_serialise: save.ratio,
     favorite_save_ms: save.saveMs,
     favorite_floor_ms: save.floorMs,
+    favorite_write_ms: save.writeMs,
     favorite_text_length: save.textLength,
     harbour_search_vs_frame: keystrokeMs / FRAME_MS,
     harbour_keystroke_ms: keystrokeMs,
