@@ -1,6 +1,7 @@
-// Measures, in the page engine, one keystroke of the harbor search over 10,000 places and the
-// GPX import of a 4 MB file against a bare DOMParser on the same text. Reports the figures to
-// the harness through its script-message channel.
+// Measures, in the page engine, one keystroke of the harbor search over 10,000 places, the GPX
+// import of a 4 MB file against a bare DOMParser on the same text, and "Lagre som favoritt" over
+// a large library against a bare write of it. Reports the figures to the harness through its
+// script-message channel.
 import { createRoot } from 'react-dom/client';
 import { flushSync } from 'react-dom';
 import { importGpxFile } from '../src/gpx/importGpxFile';
