@@ -1,5 +1,5 @@
-"""Start-up and channel figures of the offline workspace against a bare WebKitGTK window, run in
-one virtual X server (benchmarks/run-workspace starts it).
+"""The start-up figure of the offline workspace against a bare WebKitGTK window, run in one
+virtual X server (benchmarks/run-workspace starts it).
 
 workspace_start_vs_bare_webview: exec of the program with no service until the basemap's land
 colour covers part of the offline window, over exec of a bare WebKitGTK window until its page,
@@ -68,7 +68,7 @@ def program_start(root):
 
 
 def bare_start(root):
-    return time_to_land(root, [BARE, "start"])
+    return time_to_land(root, [BARE])
 
 
 def main():
@@ -83,9 +83,6 @@ def main():
     print(f"workspace start {program * 1000:.0f} ms, bare webview {bare * 1000:.0f} ms "
           f"(medians of {RUNS}, each from exec to land colour on the screen)")
     print(f"RATIO workspace_start_vs_bare_webview {program / bare:.2f}")
-
-    channel = subprocess.run([BARE, "channel"], capture_output=True, text=True, timeout=60).stdout.split()
-    print(f"bare channel: {float(channel[-1]):.0f} round trips per second with a 30 KB reply, six in flight", file=sys.stderr)
 
 
 main()
