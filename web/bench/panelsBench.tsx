@@ -176,13 +176,11 @@ function heavyLibrary(): LibraryDocument {
 }
 
 /**
- * "Lagre som favoritt" in the whole workspace over that library, with a route shown on the map:
- * from the click to the next frame painted, over the floor any commit has, a bare
- * `JSON.stringify` and `localStorage.setItem` of the same document timed the same way, to the
- * next frame painted. The floor changes one character on the page, so that the engine has a frame
- * to paint, as it has after a save: a write that shows nothing skips the painting and the
- * compositing that a save shown on the screen waits for, and on a fast machine that wait is most
- * of the time. The write alone is reported too.
+ * "Lagre som favoritt" in the whole workspace over that library, with a route shown on the map,
+ * from the click to the next frame painted, over a bare `JSON.stringify` and
+ * `localStorage.setItem` of the same document timed the same way. The bare write changes one
+ * character on the page, as a save changes the panel: a write that shows nothing leaves the
+ * engine no frame to paint, and painting is what a save waits for. The write alone is reported too.
  */
 async function favoriteSave(): Promise<{ ratio: number; saveMs: number; floorMs: number; writeMs: number; textLength: number }> {
   const library = heavyLibrary();
