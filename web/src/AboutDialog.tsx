@@ -1,10 +1,9 @@
 import { useEffect, useId, useRef } from 'react';
+import { wrapTabFocus } from './focusWrap';
 import { ArrowIcon, CheckIcon, CloseIcon, InfoIcon } from './icons';
 import { BASEMAP_META } from './map/basemap';
 import { DiagnosticsBlock } from './panels/DiagnosticsBlock';
 import { PAGE_VERSION, PLATFORM_NAME } from './platform';
-
-const FOCUSABLE = 'button:not([disabled]), a[href], input:not([disabled]), textarea:not([disabled]), summary';
 
 const CHECKED_LINES = [
   'Oversiktskartet følger med og åpnes automatisk',
@@ -15,11 +14,6 @@ const LIMIT_LINES = [
   'Detaljerte sjøkart, AIS, vær og nye ruteforslag trenger nett',
   'Båtens posisjon kan komme fra en USB-/NMEA-mottaker via gpsd. Ingen turveiledning i oversiktskartet',
 ];
-
-/** The dialog's focusable elements in document order. */
-function focusableIn(dialog: HTMLElement): HTMLElement[] {
-  return [...dialog.querySelectorAll<HTMLElement>(FOCUSABLE)];
-}
 
 /**
  * The modal about dialog. While it is open the page behind is inert and the keys are watched on
@@ -50,20 +44,7 @@ export function AboutDialog({ onClose }: { onClose: () => void }) {
         latestClose.current();
         return;
       }
-      if (event.key !== 'Tab') return;
-      const focusable = focusableIn(current);
-      const first = focusable[0];
-      const last = focusable.at(-1);
-      if (first === undefined || last === undefined) return;
-      const active = document.activeElement;
-      const inside = active instanceof HTMLElement && current.contains(active) && active !== current;
-      if (event.shiftKey && (!inside || active === first)) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && (!inside || active === last)) {
-        event.preventDefault();
-        first.focus();
-      }
+      wrapTabFocus(event, current);
     };
     document.addEventListener('keydown', onKeyDown);
     return () => {

@@ -1,5 +1,6 @@
 import { lazy, Suspense, useCallback, useEffect, useState } from 'react';
 import { FailureBanner } from './FailureBanner';
+import { wrapTabFocus } from './focusWrap';
 import { Footer } from './Footer';
 import { Header } from './Header';
 import { OverviewMap } from './map/OverviewMap';
@@ -84,6 +85,15 @@ function WorkspaceFrame() {
     document.addEventListener('keydown', onKeyDown);
     return () => document.removeEventListener('keydown', onKeyDown);
   }, [activeTab, aboutOpen, select]);
+
+  // Tab past the last control would leave the page for the window around it, where no key but F10
+  // brings focus back: the page's focus order wraps instead. The about dialog wraps its own.
+  useEffect(() => {
+    if (aboutOpen) return undefined;
+    const onKeyDown = (event: KeyboardEvent) => wrapTabFocus(event, document.body);
+    document.addEventListener('keydown', onKeyDown);
+    return () => document.removeEventListener('keydown', onKeyDown);
+  }, [aboutOpen]);
 
   return (
     <div className="workspace" data-active-tab={activeTab}>
