@@ -130,6 +130,55 @@ describe("about dialog", () => {
   });
 });
 
+describe("focus order", () => {
+  // What has focus: a control's name, or null when focus left the page's controls (in the program
+  // it then sits in the window around the page, where Tab, Shift+Tab and Enter do nothing).
+  const focusedName = (page) =>
+    page.evaluate(() => {
+      const active = document.activeElement;
+      if (active === null || active === document.body || active === document.documentElement) return null;
+      return active.getAttribute("aria-label") ?? active.textContent.trim();
+    });
+
+  // Presses `key` until focus is back where it started; answers the names passed on the way.
+  async function walk(page, key) {
+    const start = await page.evaluate(() => (window.__start = document.activeElement) && true);
+    assert.ok(start);
+    const names = [];
+    for (let step = 0; step < 300; step += 1) {
+      await page.keyboard.press(key);
+      const name = await focusedName(page);
+      assert.notEqual(name, null, `${key} left the page after ${names.join(" → ")}`);
+      if (await page.evaluate(() => document.activeElement === window.__start)) return names;
+      names.push(name);
+    }
+    assert.fail(`${key} never came back to where it started`);
+  }
+
+  for (const panel of [null, "Havner"]) {
+    it(`never leaves the page: Tab from the last control lands on the first, Shift+Tab the other way${panel ? ` (side panel ${panel})` : ""}`, async () => {
+      const page = await browser.open();
+      if (panel) await page.getByRole("navigation", { name: "Arbeidsområde" }).getByRole("button", { name: panel }).click();
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.keyboard.press("Tab");
+      const first = await focusedName(page);
+      assert.notEqual(first, null);
+
+      await page.keyboard.press("Shift+Tab");
+      assert.equal(await focusedName(page), "Om Skarvel og hjelp");
+      await page.keyboard.press("Tab");
+      assert.equal(await focusedName(page), first);
+
+      const forward = await walk(page, "Tab");
+      assert.ok(forward.length > 5, forward.join(" → "));
+      assert.equal(forward.at(-1), "Om Skarvel og hjelp");
+      const backward = await walk(page, "Shift+Tab");
+      assert.deepEqual(backward, forward.toReversed());
+      assert.deepEqual(page.pageErrors, []);
+    });
+  }
+});
+
 describe("tabs and side panel", () => {
   it("selects tabs from the rail, marks the current one, and closes the panel back to the map", async () => {
     const stored = JSON.stringify({
