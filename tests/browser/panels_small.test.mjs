@@ -15,10 +15,14 @@ const PACK_IDS = PACKS.map((pack) => pack.id);
 
 const DIAGNOSTICS = {
   version: "0.1.0-beta.5",
+  build: "RelWithDebInfo",
   platform: "linux",
+  os: { name: "Debian GNU/Linux", version: "12 (bookworm)" },
+  gtk: "4.8.3",
+  webkitgtk: "2.50.6",
   status: { mode: "offline", reason: "unreachable" },
   events: [
-    { elapsedMs: 0, phase: "boot" },
+    { elapsedMs: 0, at: "2026-12-14T21:00:00.000Z", phase: "boot" },
     { elapsedMs: 1834, phase: "probe_finished", outcome: "http_error", httpStatus: 99 },
     { elapsedMs: 1900, phase: "sleep" },
   ],
@@ -29,9 +33,18 @@ const EXPECTED_DIAGNOSTICS_TEXT = JSON.stringify(
     schemaVersion: 1,
     frontendVersion: "0.1.0-beta.5",
     version: "0.1.0-beta.5",
+    build: "RelWithDebInfo",
     platform: "linux",
+    os: { name: "Debian GNU/Linux", version: "12 (bookworm)" },
+    gtk: "4.8.3",
+    webkitgtk: "2.50.6",
     status: { mode: "offline", reason: "unreachable" },
-    events: [{ elapsedMs: 0, phase: "boot" }, { elapsedMs: 1834, phase: "probe_finished", outcome: "http_error" }],
+    // Counted by the page, never named.
+    library: { packs: 2, routes: 0 },
+    events: [
+      { elapsedMs: 0, at: "2026-12-14T21:00:00.000Z", phase: "boot" },
+      { elapsedMs: 1834, phase: "probe_finished", outcome: "http_error" },
+    ],
   },
   null,
   2,
@@ -152,10 +165,12 @@ describe("smaller panels", () => {
   it("shows the diagnostics selected in a text area when the clipboard refuses", async () => {
     const host = `{
       launcher_status() { return { mode: "offline", reason: "manual" }; },
-      list_packs() { return []; },
+      list_packs() { return ${JSON.stringify(PACKS)}; },
       startup_diagnostics() { return ${JSON.stringify(DIAGNOSTICS)}; },
     }`;
     const page = await openWorkspace(browser, { host });
+    await selectTab(page, "Lagrede kart");
+    await page.locator(".pack-item").nth(1).waitFor();
     await page.evaluate(() =>
       Object.defineProperty(navigator, "clipboard", { value: { writeText: () => Promise.reject(new DOMException("nei", "NotAllowedError")) } }),
     );

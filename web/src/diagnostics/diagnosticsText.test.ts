@@ -81,6 +81,43 @@ describe('diagnostics text', () => {
     );
   });
 
+  it('names the build, the system and the toolkits, counts packs and routes, and dates events in UTC', () => {
+    const diagnostics = validateDiagnostics({
+      ...base,
+      build: 'RelWithDebInfo',
+      os: { name: 'Debian GNU/Linux', version: '12 (bookworm)' },
+      gtk: '4.8.3',
+      webkitgtk: '2.50.6',
+      events: [{ elapsedMs: 1834, at: '2026-12-14T21:00:01.834Z', phase: 'callback_received' }],
+    })!;
+    expect(JSON.parse(diagnosticsText(diagnostics, { packs: 2, routes: 5 }))).toEqual({
+      schemaVersion: 1,
+      frontendVersion: '0.1.0-beta.5',
+      version: '0.1.0-beta.5',
+      build: 'RelWithDebInfo',
+      platform: 'linux',
+      os: { name: 'Debian GNU/Linux', version: '12 (bookworm)' },
+      gtk: '4.8.3',
+      webkitgtk: '2.50.6',
+      status: { mode: 'offline', reason: 'load_failed' },
+      library: { packs: 2, routes: 5 },
+      events: [{ elapsedMs: 1834, at: '2026-12-14T21:00:01.834Z', phase: 'callback_received' }],
+    });
+  });
+
+  it.each([
+    ['a build with a line break', { build: 'Release\nfalsk linje' }, 'build'],
+    ['an operating system without a name', { os: { version: '12' } }, 'os'],
+    ['an operating system name that is not text', { os: { name: 12 } }, 'os'],
+    ['a GTK version with words', { gtk: '4.8.3 (ekte)' }, 'gtk'],
+    ['a WebKitGTK version that is a number', { webkitgtk: 2.5 }, 'webkitgtk'],
+    ['an event time that is not UTC', { events: [{ elapsedMs: 0, at: '2026-12-14 22:00:00+01:00', phase: 'boot' }] }, '"at"'],
+  ])('leaves out %s and keeps the rest', (_case, fields, left) => {
+    const text = diagnosticsText(validateDiagnostics({ ...base, ...fields })!);
+    expect(text).not.toContain(left);
+    expect(text).toContain('"phase": "boot"');
+  });
+
   it('writes an empty event list as []', () => {
     expect(diagnosticsText(validateDiagnostics({ ...base, events: [] })!)).toContain('"events": []\n}');
   });

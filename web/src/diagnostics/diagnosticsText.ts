@@ -18,10 +18,16 @@ const OUTCOMES = [
   'read_error', 'client_error', 'success', 'failed', 'cancelled', 'stale', 'busy', 'manual',
 ];
 const VERSION = /^\d{1,4}\.\d{1,4}\.\d{1,4}([-+][A-Za-z0-9.-]{1,40})?$/;
+const TOOLKIT_VERSION = /^\d{1,4}\.\d{1,4}\.\d{1,4}$/;
+const UTC_TIME = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
+// Names of the build and of the operating system: printable, short.
+const NAME_TEXT = /^[\x20-\x7E\u00A0-\u024F]{1,100}$/;
 const EVENTS_LOOKED_AT = 64;
 
 export interface DiagnosticsEvent {
   readonly elapsedMs: number;
+  /** When it happened, in UTC (ISO 8601). */
+  readonly at?: string;
   readonly phase: string;
   readonly outcome?: string;
   readonly httpStatus?: number;
@@ -31,9 +37,18 @@ export interface DiagnosticsEvent {
 /** Where positions come from: the boat's receiver through gpsd, or the desktop's location service. */
 export type PositionSource = { readonly source: 'gpsd'; readonly devices: number } | { readonly source: 'desktop' };
 
+export interface OperatingSystem {
+  readonly name: string;
+  readonly version?: string;
+}
+
 export interface Diagnostics {
   readonly version: string;
+  readonly build?: string;
   readonly platform: string;
+  readonly os?: OperatingSystem;
+  readonly gtk?: string;
+  readonly webkitgtk?: string;
   readonly status: { readonly mode: string; readonly reason: string | null };
   readonly events: readonly DiagnosticsEvent[];
   /** Absent when the answer names none or one the page does not know. */
@@ -52,12 +67,22 @@ function isOneOf(value: unknown, set: readonly string[]): value is string {
   return typeof value === 'string' && set.includes(value);
 }
 
+function matches(value: unknown, pattern: RegExp): value is string {
+  return typeof value === 'string' && pattern.test(value);
+}
+
+function keptOperatingSystem(value: unknown): OperatingSystem | null {
+  if (!isPlainObject(value) || !matches(value.name, NAME_TEXT)) return null;
+  return { name: value.name, ...(matches(value.version, NAME_TEXT) ? { version: value.version } : {}) };
+}
+
 function keptEvent(entry: unknown): DiagnosticsEvent | null {
   if (!isPlainObject(entry)) return null;
-  const { elapsedMs, phase, outcome, httpStatus, webErrorStatus } = entry;
+  const { elapsedMs, at, phase, outcome, httpStatus, webErrorStatus } = entry;
   if (!isIntegerIn(elapsedMs, 0, Number.MAX_SAFE_INTEGER) || !isOneOf(phase, PHASES)) return null;
   return {
     elapsedMs,
+    ...(matches(at, UTC_TIME) ? { at } : {}),
     phase,
     ...(isOneOf(outcome, OUTCOMES) ? { outcome } : {}),
     ...(isIntegerIn(httpStatus, 100, 599) ? { httpStatus } : {}),
@@ -74,7 +99,11 @@ function keptPositionSource(value: unknown): PositionSource | null {
   return null;
 }
 
-/** The checked diagnostics, or null when the answer as a whole is refused. */
+/** What the workspace holds, counted; never a name or a position. */
+export interface LibraryCounts {
+  readonly packs: number;
+  readonly routes: number;
+}
 export function validateDiagnostics(answer: unknown): Diagnostics | null {
   if (!isPlainObject(answer)) return null;
   const { version, platform, status, events } = answer;
@@ -86,17 +115,35 @@ export function validateDiagnostics(answer: unknown): Diagnostics | null {
   if (!Array.isArray(events)) return null;
   const kept = events.slice(0, EVENTS_LOOKED_AT).map(keptEvent).filter((event) => event !== null);
   const positionSource = keptPositionSource(answer.positionSource);
-  return { version, platform, status: { mode: status.mode, reason }, events: kept, ...(positionSource === null ? {} : { positionSource }) };
+  const os = keptOperatingSystem(answer.os);
+  return {
+    version,
+    ...(matches(answer.build, NAME_TEXT) ? { build: answer.build } : {}),
+    platform,
+    ...(os === null ? {} : { os }),
+    ...(matches(answer.gtk, TOOLKIT_VERSION) ? { gtk: answer.gtk } : {}),
+    ...(matches(answer.webkitgtk, TOOLKIT_VERSION) ? { webkitgtk: answer.webkitgtk } : {}),
+    status: { mode: status.mode, reason },
+    events: kept,
+    ...(positionSource === null ? {} : { positionSource }),
+  };
 }
 
-export function diagnosticsText(diagnostics: Diagnostics): string {
+/** The text the user copies: the checked answer, with what the workspace holds counted when given. */
+export function diagnosticsText(diagnostics: Diagnostics, library?: LibraryCounts): string {
+  const { build, os, gtk, webkitgtk } = diagnostics;
   return JSON.stringify(
     {
       schemaVersion: 1,
       frontendVersion: PAGE_VERSION,
       version: diagnostics.version,
+      ...(build === undefined ? {} : { build }),
       platform: diagnostics.platform,
+      ...(os === undefined ? {} : { os }),
+      ...(gtk === undefined ? {} : { gtk }),
+      ...(webkitgtk === undefined ? {} : { webkitgtk }),
       status: { mode: diagnostics.status.mode, reason: diagnostics.status.reason },
+      ...(library === undefined ? {} : { library: { packs: library.packs, routes: library.routes } }),
       events: diagnostics.events,
       ...(diagnostics.positionSource === undefined ? {} : { positionSource: diagnostics.positionSource }),
     },

@@ -2,16 +2,17 @@ import './panels.css';
 import { useEffect, useRef, useState } from 'react';
 import { writeClipboard } from '../clipboard';
 import { invoke, isDesktopHost } from '../desktop';
-import { diagnosticsText, validateDiagnostics } from '../diagnostics/diagnosticsText';
+import { diagnosticsText, type LibraryCounts, validateDiagnostics } from '../diagnostics/diagnosticsText';
 import { PLATFORM_NAME } from '../platform';
 import { CheckIcon, CopyIcon } from '../icons';
+import { useLibrary, usePacks } from '../workspace/WorkspaceContext';
 
 const FETCH_FAILED = 'Feilsøkingsinfo kunne ikke hentes akkurat nå. Du kan fortsatt bruke kartet.';
 
-async function fetchDiagnosticsText(): Promise<string | null> {
+async function fetchDiagnosticsText(library: LibraryCounts): Promise<string | null> {
   try {
     const diagnostics = validateDiagnostics(await invoke('startup_diagnostics'));
-    return diagnostics === null ? null : diagnosticsText(diagnostics);
+    return diagnostics === null ? null : diagnosticsText(diagnostics, library);
   } catch {
     return null;
   }
@@ -23,6 +24,8 @@ async function fetchDiagnosticsText(): Promise<string | null> {
  */
 export function DiagnosticsBlock() {
   const insideHost = isDesktopHost();
+  const packs = usePacks((state) => state.packs.length);
+  const routes = useLibrary((library) => library.routes.length);
   const [fetching, setFetching] = useState(false);
   const [copied, setCopied] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -51,7 +54,7 @@ export function DiagnosticsBlock() {
     setCopied(false);
     setFailed(false);
     setShownText(null);
-    const text = await fetchDiagnosticsText();
+    const text = await fetchDiagnosticsText({ packs, routes });
     const written = text !== null && (await writeClipboard(text));
     running.current = false;
     if (!mounted.current) return;
