@@ -6,6 +6,8 @@ export type LauncherReason = 'startup' | 'manual' | 'unreachable' | 'load_failed
 export interface LauncherStatus {
   readonly mode: LauncherMode;
   readonly reason: LauncherReason | null;
+  /** A sign-in link arrived while the program is offline; it is followed once the service opens. */
+  readonly signInWaiting?: true;
 }
 
 /** Inside the program the launcher is still deciding; a plain browser is simply offline. */
@@ -34,9 +36,9 @@ export const INVALID_STATUS_TEXT = 'Ugyldig oppstartsstatus.';
 /** The answer of `launcher_status` when its mode and reason are within the known sets; throws otherwise. */
 export function checkLauncherStatus(answer: unknown): LauncherStatus {
   if (typeof answer === 'object' && answer !== null && !Array.isArray(answer)) {
-    const { mode, reason } = answer as { mode?: unknown; reason?: unknown };
+    const { mode, reason, signInWaiting } = answer as { mode?: unknown; reason?: unknown; signInWaiting?: unknown };
     if (typeof mode === 'string' && MODES.includes(mode) && (reason === null || (typeof reason === 'string' && REASONS.includes(reason)))) {
-      return { mode: mode as LauncherMode, reason: reason as LauncherReason | null };
+      return { mode: mode as LauncherMode, reason: reason as LauncherReason | null, ...(signInWaiting === true ? { signInWaiting } : {}) };
     }
   }
   throw new Error(INVALID_STATUS_TEXT);

@@ -69,7 +69,7 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
     );
   }
 
-  const launcher = new LauncherSync(insideHost);
+  const launcher = new LauncherSync(insideHost, notify);
   const packs = new PackList(insideHost, notify, select);
   const position = new DevicePosition(notify);
   const follow = new BoatFollow(notify);

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { LauncherSync } from './launcherSync';
+import { LauncherSync, SIGN_IN_NEEDS_NETWORK } from './launcherSync';
 
 type Answer = { resolve: (value: unknown) => void };
 
@@ -28,7 +28,7 @@ afterEach(() => {
 describe('LauncherSync', () => {
   it('keeps "starting, manual" when a status answer already on its way arrives after the online button', async () => {
     const host = installHost();
-    const sync = new LauncherSync(true);
+    const sync = new LauncherSync(true, () => {});
     sync.start(new Promise(() => {}));
     sync.returnOnline();
     expect(sync.status.get()).toEqual({ mode: 'starting', reason: 'manual' });
@@ -45,7 +45,7 @@ describe('LauncherSync', () => {
   it('asks for the snapshot only after the first pack refresh, even when the window comes back before', async () => {
     const host = installHost();
     let listed: () => void = () => {};
-    const sync = new LauncherSync(true);
+    const sync = new LauncherSync(true, () => {});
     sync.start(new Promise<void>((resolve) => (listed = resolve)));
     sync.comeBack();
     for (let step = 0; step < 10; step += 1) await Promise.resolve();
@@ -60,13 +60,38 @@ describe('LauncherSync', () => {
     vi.useFakeTimers();
     try {
       const host = installHost();
-      const sync = new LauncherSync(true);
+      const sync = new LauncherSync(true, () => {});
       sync.start(new Promise(() => {}));
       await host.answer('launcher_status', { mode: 'loading', reason: null });
       const first = sync.status.get();
       await vi.advanceTimersByTimeAsync(1000);
       await host.answer('launcher_status', { mode: 'loading', reason: null });
       expect(sync.status.get()).toBe(first);
+      sync.stop();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('tells once that sign-in needs the network while a sign-in link waits offline', async () => {
+    vi.useFakeTimers();
+    try {
+      const host = installHost();
+      const notify = vi.fn();
+      const sync = new LauncherSync(true, notify);
+      sync.start(new Promise(() => {}));
+      await host.answer('launcher_status', { mode: 'loading', reason: null });
+      await vi.advanceTimersByTimeAsync(1000);
+      await host.answer('launcher_status', { mode: 'offline', reason: 'load_failed', signInWaiting: true });
+      expect(sync.status.get()).toEqual({ mode: 'offline', reason: 'load_failed', signInWaiting: true });
+      expect(notify).toHaveBeenCalledExactlyOnceWith('info', SIGN_IN_NEEDS_NETWORK);
+
+      sync.comeBack();
+      await host.answer('launcher_status', { mode: 'offline', reason: 'load_failed', signInWaiting: true });
+      sync.comeBack();
+      await host.answer('launcher_status', { mode: 'offline', reason: 'load_failed', signInWaiting: 'ja' });
+      expect(sync.status.get()).toEqual({ mode: 'offline', reason: 'load_failed' });
+      expect(notify).toHaveBeenCalledOnce();
       sync.stop();
     } finally {
       vi.useRealTimers();

@@ -4,6 +4,7 @@
 import type { LauncherStatus } from '../launcherStatus';
 import { initialLauncherStatus } from '../launcherStatus';
 import type { StoredRoute } from '../library/libraryDocument';
+import type { Notify } from '../notice/notice';
 import type { OfflineSnapshot } from '../offlineSnapshot';
 import { handoffRouteOf } from '../routes/shownRoute';
 import { fetchLauncherStatus, fetchOfflineSnapshot, openOnline } from './nativeCalls';
@@ -22,20 +23,24 @@ function documentHidden(): boolean {
 }
 
 function sameStatus(a: LauncherStatus, b: LauncherStatus): boolean {
-  return a.mode === b.mode && a.reason === b.reason;
+  return a.mode === b.mode && a.reason === b.reason && a.signInWaiting === b.signInWaiting;
 }
+
+export const SIGN_IN_NEEDS_NETWORK = 'Innlogging trenger nett. Innloggingen fortsetter når kartet på nett kan åpnes igjen.';
 
 export class LauncherSync {
   readonly status: Store<LauncherStatus>;
   readonly snapshot = new Store<HeldSnapshot>({ snapshot: null, handoffRoute: null });
   private readonly insideHost: boolean;
+  private readonly notify: Notify;
   private poll: StatusPoll | null = null;
   private refresh: SnapshotRefresh | null = null;
   private firstPassDone = false;
   private tornDown = false;
 
-  constructor(insideHost: boolean) {
+  constructor(insideHost: boolean, notify: Notify) {
     this.insideHost = insideHost;
+    this.notify = notify;
     this.status = new Store(initialLauncherStatus(insideHost));
   }
 
@@ -100,7 +105,11 @@ export class LauncherSync {
       fetchStatus: fetchLauncherStatus,
       // A busy launcher answers every second; an unchanged status redraws nothing.
       onStatus: (status) => {
-        if (!sameStatus(status, this.status.get())) this.status.set(status);
+        const held = this.status.get();
+        if (sameStatus(status, held)) return;
+        // Once per link that waits: the status says so until the service has opened.
+        if (status.signInWaiting && !held.signInWaiting) this.notify('info', SIGN_IN_NEEDS_NETWORK);
+        this.status.set(status);
       },
       isHidden: documentHidden,
       now: () => performance.now(),
