@@ -107,7 +107,8 @@ programmet gjør (kartbiblioteket lages hvis det mangler, slik programmet gjør 
 oppstart). En kartpakke programmet godtar som den er, kopieres byte for byte; en som
 «convert» kan gjøre om, gjøres om rett inn i kartbiblioteket. Finnes det samme
 innholdet der allerede, lagres ingenting nytt, og svaret er den lagrede kartpakken
-med "alreadyImported": true.
+med "alreadyImported": true. Som i programmet er alt i kartbiblioteket ditt alene
+(mapper 0700, filer 0600), uansett umask.
 
 Skriver kartpakkens post som JSON på standard ut, eller programmets melding på
 standard feil.

@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "terminal_text.h"
 
+#include "core/private_files.h"
 #include "pack/change_library.h"
 #include "pack/import_file.h"
 #include "pack/library_state.h"
@@ -35,10 +36,14 @@ int answer(const Result<std::string>& result)
     return exit_ok;
 }
 
-// The program's own import, including opening (and so creating) the library as start-up does.
+// The program's own import, including opening (and so creating) the library as start-up does,
+// and with the program's permissions: what it creates is the user's alone, and what an earlier
+// run left open is tightened as the program's start tightens it.
 Result<std::string> import_into_library(const std::filesystem::path& chosen, const std::filesystem::path& data)
 {
+    keep_new_files_private();
     const auto library = TRY(pack::open_library(data));
+    make_tree_private(library->directory());
     return pack::imported_pack_json(TRY(pack::import_file(*library, chosen, library_converter())));
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 namespace skarvel::packtool {
@@ -42,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Words, CommandLineUsage,
         UsageCase { { "-h" }, 0, "Kommandoer:", "" }, UsageCase { { "help" }, 0, "convert INN UT", "" },
         UsageCase { { "help", "convert" }, 0, "Bruk: skarvel-packtool convert", "" },
         UsageCase { { "validate", "--help" }, 0, "--explain", "" },
-        UsageCase { { "--version" }, 0, "skarvel-packtool 0.1.0", "" },
+        UsageCase { { "--version" }, 0, "skarvel-packtool (Skarvel) 0.1.0", "" },
         UsageCase { {}, 2, "", "Mangler kommando." },
         UsageCase { { "frobnicate" }, 2, "", "Ukjent kommando «frobnicate»." },
         UsageCase { { "validate" }, 2, "", "Bruk: skarvel-packtool validate" },
@@ -127,6 +130,38 @@ TEST(CommandLineValidate, PlainAnswerExplanationAndJson)
     EXPECT_EQ(summary["name"], "Skjærgården");
     EXPECT_FALSE(summary.contains("id"));
     EXPECT_FALSE(summary.contains("importedAt"));
+}
+
+// Under the usual umask, an import by the tool leaves the library as private as the program keeps
+// it: what it creates, by copy or by conversion, and what an earlier run left open.
+TEST(CommandLineImport, WritesTheLibraryWithTheProgramsPermissions)
+{
+    const mode_t session_umask = ::umask(022);
+    for (const auto layout : { SourceLayout::Plain, SourceLayout::ViewOverMapAndImages }) {
+        TempDir directory;
+        const auto source = directory.path() / "kart.mbtiles";
+        testing::write_source_pack(source, testing::sample_pack(layout));
+        const auto created = directory.path() / "ny";
+        const auto left_open = directory.path() / "gammel" / "offline-packs-v1";
+        std::filesystem::create_directories(left_open);
+        std::ofstream(left_open / "rest.pending") << "rest";
+
+        for (const auto& data : { created / "data", left_open.parent_path() }) {
+            const auto imported = run_tool({ "import", source.native(), data.native() });
+            ASSERT_EQ(imported.exit_code, 0) << imported.err;
+        }
+        std::size_t files = 0;
+        for (const auto& root : { created, left_open }) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+                const bool folder = entry.is_directory();
+                files += folder ? 0 : 1;
+                EXPECT_EQ(static_cast<unsigned>(entry.status().permissions()), folder ? 0700u : 0600u) << entry.path();
+            }
+        }
+        EXPECT_GE(files, 5u);
+        EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(created).permissions()), 0700u);
+    }
+    ::umask(session_umask);
 }
 
 TEST(CommandLineList, SaysWhichCataloguesTheProgramPassesOver)
