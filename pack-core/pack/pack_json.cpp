@@ -1,9 +1,10 @@
 #include "pack/pack_json.h"
 
+#include "core/machine_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -19,11 +20,9 @@ void append_bounds_number(std::string& out, double value)
         out += "null";
         return;
     }
-    std::array<char, 32> buffer {};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    const std::string_view digits(buffer.data(), error == std::errc() ? end - buffer.data() : 0);
+    const std::string digits = machine_number(value);
     out += digits;
-    if (digits.find_first_of(".e") == std::string_view::npos)
+    if (digits.find_first_of(".e") == std::string::npos)
         out += ".0";
 }
 

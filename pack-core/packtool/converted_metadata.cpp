@@ -1,5 +1,6 @@
 #include "packtool/converted_metadata.h"
 
+#include "core/machine_text.h"
 #include "core/unicode_text.h"
 
 #include <sqlite3.h>
@@ -199,11 +200,9 @@ std::string bounds_text(const pack::Bounds& bounds)
 {
     std::string text;
     for (const double number : { bounds.west, bounds.south, bounds.east, bounds.north }) {
-        std::array<char, 32> buffer {};
-        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
         if (!text.empty())
             text += ',';
-        text.append(buffer.data(), written.ptr);
+        append_machine_number(text, number);
     }
     return text;
 }

@@ -1,33 +1,25 @@
 #include "page_bridge/offline_snapshot_json.h"
 
-#include <nlohmann/json.hpp>
+#include "core/machine_text.h"
 
-#include <array>
-#include <charconv>
+#include <nlohmann/json.hpp>
 
 namespace skarvel::page_bridge {
 
 namespace {
-
-// Accepted numbers are finite, so the shortest round-trip form is always valid JSON.
-void append_number(std::string& out, double value)
-{
-    std::array<char, 32> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), error == std::errc{} ? end : buffer.data());
-}
 
 void append_string(std::string& out, const std::string& text)
 {
     out += nlohmann::json(text).dump();
 }
 
+// Accepted numbers are finite, so the shortest round-trip form is always valid JSON.
 void append_lat_lng(std::string& out, double lat, double lng)
 {
     out += "\"lat\":";
-    append_number(out, lat);
+    append_machine_number(out, lat);
     out += ",\"lng\":";
-    append_number(out, lng);
+    append_machine_number(out, lng);
 }
 
 void append_route(std::string& out, const Route& route)
@@ -62,7 +54,7 @@ std::string offline_snapshot_json(const std::optional<Snapshot>& snapshot)
     std::string out = "{\"viewport\":{";
     append_lat_lng(out, snapshot->viewport.lat, snapshot->viewport.lng);
     out += ",\"zoom\":";
-    append_number(out, snapshot->viewport.zoom);
+    append_machine_number(out, snapshot->viewport.zoom);
     out += "}";
     if (snapshot->route) {
         out += ",\"route\":";

@@ -14,6 +14,7 @@
 #include "platform/gtk/scripted_dialogs.h"
 
 #include "core/build_config.h"
+#include "core/machine_text.h"
 #include "core/uuid.h"
 
 #include <gtk/gtk.h>
@@ -39,9 +40,8 @@ GdkRGBA to_gdk(host::Rgba colour)
 void apply_window_background(GtkWindow* window, host::Rgba colour)
 {
     auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
-    std::string css = std::string("window.") + window_css_class + " { background-color: rgba("
-        + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue) + ","
-        + std::to_string(colour.alpha / 255.0) + "); }";
+    const std::string css = std::string("window.") + window_css_class + " { background-color: "
+        + css_rgba(colour.red, colour.green, colour.blue, colour.alpha) + "; }";
     gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1);
     gtk_widget_add_css_class(GTK_WIDGET(window), window_css_class);
     gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
