@@ -1,15 +1,19 @@
 #include "app/application_context.h"
 #include "app/application_menu.h"
+#include "app/information_options.h"
 #include "app/large_stack_thread.h"
+#include "app/os_release.h"
 #include "app/program.h"
 #include "core/build_config.h"
 #include "core/private_files.h"
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/receiver_geolocation.h"
 #include "platform/gtk/system_url_opener.h"
+#include "platform/gtk/toolkit_versions.h"
 #include "position/gpsd_source.h"
 #include "position/position_source_description.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -22,6 +26,15 @@ constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
 
 // The program ends without unwinding: the launcher dispatcher and the runtime's workers are
 // never joined, and queued work is dropped with the process.
+// What the diagnostics tell a support person about the system the program runs on.
+skarvel::launcher::RunDescription run_description()
+{
+    auto system = skarvel::app::running_operating_system();
+    auto toolkits = skarvel::gtk::toolkit_versions();
+    return { .os_name = std::move(system.name), .os_version = std::move(system.version),
+        .gtk = std::move(toolkits.gtk), .webkitgtk = std::move(toolkits.webkitgtk) };
+}
+
 [[noreturn]] void end_process(int status)
 {
     std::fflush(stdout);
@@ -34,6 +47,14 @@ constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
 int main(int argc, char** argv)
 {
     using namespace skarvel;
+
+    if (const auto answer = app::answer_information_options({ argv + std::min(argc, 1), argv + argc })) {
+        std::fputs(answer->standard_output.c_str(), stdout);
+        std::fputs(answer->standard_error.c_str(), stderr);
+        // A closed or full standard output is a failure, as in every GNU program.
+        const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+        end_process(written ? answer->exit_code : EXIT_FAILURE);
+    }
 
     // Before any thread or file exists: everything the program keeps is the user's alone.
     keep_new_files_private();
@@ -87,6 +108,7 @@ int main(int argc, char** argv)
                 .opener = std::make_shared<gtk::SystemUrlOpener>(),
                 .arguments = std::move(arguments),
                 .position_source_json = [&] { return position::position_source_json(gpsd->snapshot()); },
+                .run = run_description(),
             },
             [&](std::shared_ptr<bridge::CommandBridge> commands) { webview_host.set_command_handler(std::move(commands)); });
         program = TRY(std::move(ready));

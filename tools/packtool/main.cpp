@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "help_text.h"
 
-#include "core/build_config.h"
+#include "core/version_text.h"
 
 #include <signal.h>
 
@@ -62,7 +62,7 @@ int run(const std::vector<std::string_view>& words)
     const auto& line = std::get<CommandLine>(parsed);
 
     if (line.command == "version") {
-        std::cout << "skarvel-packtool " << build_config::version << '\n';
+        std::cout << version_text("skarvel-packtool");
         return exit_ok;
     }
     if (line.command == "help")
