@@ -4,6 +4,7 @@
 #include "core/async_runtime.h"
 #include "core/result.h"
 #include "host/webview_host.h"
+#include "launcher/startup_diagnostics.h"
 #include "links/external_open.h"
 #include "links/service_origin.h"
 
@@ -41,6 +42,8 @@ struct SetupInputs {
     std::vector<std::string> arguments;
     // The position source in use for the diagnostics (see `LauncherConfig`); may be left empty.
     std::function<std::string()> position_source_json;
+    // The operating system and toolkit versions the diagnostics name; may be left empty.
+    launcher::RunDescription run;
 };
 
 // The setup step, once, on the main thread, before any window exists: opens the chart-pack

@@ -8,6 +8,8 @@ namespace skarvel::build_config {
 // Fixed at build time from the CMake cache (see the top-level CMakeLists.txt).
 extern const std::string_view product_name;
 extern const std::string_view version;
+// How it was built: the CMake build type, with ", test service" for builds against the tests' service.
+extern const std::string_view build;
 extern const std::string_view application_id;
 extern const std::string_view description;
 extern const std::string_view user_agent;

@@ -1,5 +1,7 @@
 #include "launcher/diagnostic_event.h"
 
+#include "core/machine_text.h"
+
 #include <array>
 #include <limits>
 
@@ -81,10 +83,16 @@ std::uint64_t elapsed_milliseconds(std::chrono::steady_clock::duration elapsed)
     return milliseconds + sub_second_ms;
 }
 
-void append_event_json(std::string& out, const DiagnosticEvent& event)
+void append_event_json(std::string& out, const DiagnosticEvent& event,
+    std::optional<std::chrono::system_clock::time_point> at)
 {
     out += "{\"elapsedMs\":";
-    out += std::to_string(event.elapsed_ms);
+    append_machine_number(out, event.elapsed_ms);
+    if (at) {
+        out += ",\"at\":\"";
+        out += utc_timestamp(*at);
+        out += '"';
+    }
     out += ",\"phase\":\"";
     out += to_string(event.phase);
     out += '"';
@@ -95,11 +103,11 @@ void append_event_json(std::string& out, const DiagnosticEvent& event)
     }
     if (event.http_status) {
         out += ",\"httpStatus\":";
-        out += std::to_string(*event.http_status);
+        append_machine_number(out, *event.http_status);
     }
     if (event.web_error_status) {
         out += ",\"webErrorStatus\":";
-        out += std::to_string(*event.web_error_status);
+        append_machine_number(out, *event.web_error_status);
     }
     out += '}';
 }

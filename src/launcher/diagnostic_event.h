@@ -70,8 +70,9 @@ struct DiagnosticEvent {
 // at the largest 64-bit value; a negative duration counts as zero.
 std::uint64_t elapsed_milliseconds(std::chrono::steady_clock::duration elapsed);
 
-// Appends {"elapsedMs":…,"phase":"…"} with "outcome", "httpStatus" and "webErrorStatus" only
-// when present, in that order.
-void append_event_json(std::string& out, const DiagnosticEvent& event);
+// Appends {"elapsedMs":…,"at":"…","phase":"…"} with "at" (the event's time in UTC, ISO 8601),
+// "outcome", "httpStatus" and "webErrorStatus" only when present, in that order.
+void append_event_json(std::string& out, const DiagnosticEvent& event,
+    std::optional<std::chrono::system_clock::time_point> at = std::nullopt);
 
 }

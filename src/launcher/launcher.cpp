@@ -32,6 +32,8 @@ LauncherConfig with_defaults(LauncherConfig config, AsyncRuntime& runtime)
         config.offline_window_settings = [] { return offline_window_settings(std::string(default_workspace_url), nullptr); };
     if (!config.clock)
         config.clock = [] { return std::chrono::steady_clock::now(); };
+    if (!config.wall_clock)
+        config.wall_clock = [] { return std::chrono::system_clock::now(); };
     if (!config.timers)
         config.timers = std::make_shared<RuntimeTimers>(runtime);
     if (!config.start_probe) {
@@ -54,6 +56,7 @@ Launcher::Launcher(Key, host::WebviewHost& host, AsyncRuntime&, LauncherConfig c
     : host_(host)
     , config_(std::move(config))
     , state_(std::make_shared<RuntimeState>(config_.clock))
+    , started_at_utc_(config_.wall_clock())
     , queue_(std::make_shared<LauncherQueue>())
     , launcher_(state_, queue_)
     , windows_(host, launcher_, config_.service, config_.offline_window_settings,

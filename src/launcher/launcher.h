@@ -7,6 +7,7 @@
 #include "launcher/launcher_dispatcher.h"
 #include "launcher/launcher_handle.h"
 #include "launcher/launcher_timers.h"
+#include "launcher/startup_diagnostics.h"
 #include "launcher/window_operations.h"
 #include "links/service_origin.h"
 
@@ -36,15 +37,19 @@ struct LauncherConfig {
     // The position source in use, as the compact JSON object the diagnostics carry as
     // "positionSource". Left empty, the diagnostics have no such member.
     std::function<std::string()> position_source_json;
+    // The operating system and toolkit versions the diagnostics name; left empty, they name none.
+    RunDescription run;
     // How long the online page's first load waits for the offline page's first drawing
     // (`OfflinePageDrawn`), so that the two pages do not share the processor while the user waits
     // for the map; zero: it does not wait. The load watchdog counts from the window's creation
     // either way.
     std::chrono::milliseconds online_load_waits_for_offline_drawing { 0 };
 
-    // Left empty, these default to the steady clock, timers on the async runtime and the HTTPS
-    // probe of the service origin; tests substitute scripted ones.
+    // Left empty, these default to the steady clock, the system clock (read once, at creation: the
+    // diagnostics date every event from it), timers on the async runtime and the HTTPS probe of
+    // the service origin; tests substitute scripted ones.
     MonotonicClock clock;
+    std::function<std::chrono::system_clock::time_point()> wall_clock;
     std::shared_ptr<LauncherTimers> timers;
     ProbeStarter start_probe;
 };
@@ -144,6 +149,8 @@ private:
     host::WebviewHost& host_;
     LauncherConfig config_;
     std::shared_ptr<RuntimeState> state_;
+    // The system clock's reading as the state was created: the zero point of the event log in UTC.
+    std::chrono::system_clock::time_point started_at_utc_;
     std::shared_ptr<LauncherQueue> queue_;
     LauncherHandle launcher_;
     WindowOperations windows_;

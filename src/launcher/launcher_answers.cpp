@@ -17,8 +17,10 @@ Result<std::string> Launcher::status_json() const
         return failure(std::string(status_unreadable_message));
     auto mode = (*state)->mode;
     auto reason = (*state)->reason;
+    const auto sign_in = mode == LauncherMode::Offline && (*state)->pending_callback ? SignInLink::WaitingForNetwork
+                                                                                     : SignInLink::None;
     state.reset();
-    return launcher_status_json(mode, reason);
+    return launcher_status_json(mode, reason, sign_in);
 }
 
 Result<std::string> Launcher::diagnostics_json() const
@@ -30,8 +32,16 @@ Result<std::string> Launcher::diagnostics_json() const
     auto mode = (*state)->mode;
     auto reason = (*state)->reason;
     state.reset();
-    std::string position_source = config_.position_source_json ? config_.position_source_json() : std::string();
-    return startup_diagnostics_json(build_config::version, platform_name(), mode, reason, events, position_source);
+    const std::string position_source = config_.position_source_json ? config_.position_source_json() : std::string();
+    const DiagnosticsFacts facts {
+        .version = build_config::version,
+        .build = build_config::build,
+        .platform = platform_name(),
+        .run = config_.run,
+        .started_at_utc = started_at_utc_,
+        .position_source_json = position_source,
+    };
+    return startup_diagnostics_json(facts, mode, reason, events);
 }
 
 Result<std::string> Launcher::snapshot_json() const

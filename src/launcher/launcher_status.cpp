@@ -34,7 +34,7 @@ std::string_view to_string(LauncherReason reason)
     return "startup";
 }
 
-std::string launcher_status_json(LauncherMode mode, std::optional<LauncherReason> reason)
+std::string launcher_status_json(LauncherMode mode, std::optional<LauncherReason> reason, SignInLink sign_in)
 {
     std::string out = "{\"mode\":\"";
     out += to_string(mode);
@@ -46,6 +46,8 @@ std::string launcher_status_json(LauncherMode mode, std::optional<LauncherReason
     } else {
         out += "null";
     }
+    if (sign_in == SignInLink::WaitingForNetwork)
+        out += ",\"signInWaiting\":true";
     out += '}';
     return out;
 }

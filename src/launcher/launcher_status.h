@@ -19,7 +19,12 @@ enum class PageConnected : std::uint8_t { False = 0, True = 1, Unknown = 2 };
 std::string_view to_string(LauncherMode mode);
 std::string_view to_string(LauncherReason reason);
 
-// {"mode":"…","reason":"…"|null}, compact.
-std::string launcher_status_json(LauncherMode mode, std::optional<LauncherReason> reason);
+// Whether a sign-in link waits for the network: it arrived, or is still held, while the launcher
+// is offline, and is followed once the service opens.
+enum class SignInLink : std::uint8_t { None, WaitingForNetwork };
+
+// {"mode":"…","reason":"…"|null}, compact; with "signInWaiting":true after them when a link waits.
+std::string launcher_status_json(LauncherMode mode, std::optional<LauncherReason> reason,
+    SignInLink sign_in = SignInLink::None);
 
 }

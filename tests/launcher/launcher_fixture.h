@@ -42,6 +42,7 @@ protected:
                 throw std::runtime_error("clock failed");
             return now;
         };
+        config.wall_clock = [] { return started_at_utc; };
         config.timers = timers;
         config.start_probe = [this](const LauncherHandle&, std::uint64_t generation) {
             probes.push_back(generation);
@@ -145,6 +146,9 @@ protected:
     AsyncRuntime runtime{1, 1};
     std::shared_ptr<ScriptedTimers> timers = std::make_shared<ScriptedTimers>();
     std::chrono::steady_clock::time_point now{};
+    // The system clock's reading as the launcher is created.
+    static constexpr std::chrono::system_clock::time_point started_at_utc
+        = std::chrono::sys_days { std::chrono::year { 2026 } / 12 / 14 } + std::chrono::hours { 21 };
     // Makes every reading of the clock throw, inside whatever lock its caller holds.
     std::atomic<bool> clock_fails = false;
     std::vector<std::uint64_t> probes;

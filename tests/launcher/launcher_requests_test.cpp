@@ -337,10 +337,10 @@ TEST_F(LauncherRequests, ACallbackWhileOnlineIsFollowedAndWatched)
     EXPECT_EQ(events().back(), "navigation_queued");
     EXPECT_EQ(timers->waiting(15s), 2u);
 
-    // The callback page never finishes loading.
+    // The callback page never finishes loading: the link still waits, and the workspace is told.
     timers->fire(15s);
     pump();
-    EXPECT_EQ(status(), R"({"mode":"offline","reason":"load_failed"})");
+    EXPECT_EQ(status(), R"({"mode":"offline","reason":"load_failed","signInWaiting":true})");
     EXPECT_EQ(count(events(), "watchdog_elapsed/timeout"), 1u);
 }
 
@@ -355,6 +355,28 @@ TEST_F(LauncherRequests, ACallbackThatLoadsDisarmsItsWatchdog)
     pump();
     EXPECT_EQ(status(), R"({"mode":"online","reason":null})");
     EXPECT_EQ(count(events(), "watchdog_elapsed/timeout"), 0u);
+}
+
+
+TEST_F(LauncherRequests, ACallbackWhileOfflineWaitsForTheNetworkAndIsFollowedWhenTheServiceOpens)
+{
+    start();
+    complete_navigation(1, service_root, false, -1);
+    EXPECT_EQ(status(), R"({"mode":"offline","reason":"load_failed"})");
+
+    ASSERT_TRUE(launcher->remember_callback(callback_url("abc")));
+    ASSERT_TRUE(launcher->dispatch(OpenOnline{false}));
+    pump();
+    EXPECT_EQ(host.operations.back(), "navigate online " + callback_url("abc").href());
+    complete_navigation(2, callback_url("abc").href(), false, -1);
+    EXPECT_EQ(status(), R"({"mode":"offline","reason":"load_failed","signInWaiting":true})");
+    EXPECT_EQ(count(events(), "callback_received"), 1u);
+
+    ASSERT_TRUE(launcher->dispatch(OpenOnline{true}));
+    pump();
+    EXPECT_EQ(host.operations.back(), "navigate online " + callback_url("abc").href());
+    complete_navigation(3, callback_url("abc").href());
+    EXPECT_EQ(status(), R"({"mode":"online","reason":null})");
 }
 
 }

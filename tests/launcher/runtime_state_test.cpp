@@ -1,7 +1,9 @@
 #include "launcher_fixture.h"
 
+#include "core/build_config.h"
 #include "launcher/startup_diagnostics.h"
 
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -78,27 +80,46 @@ TEST_F(RuntimeStateTest, TheLogKeepsTheNewestSixtyFourEventsOldestFirst)
         EXPECT_EQ(event["phase"], "navigation_started");
 }
 
-TEST_F(RuntimeStateTest, DiagnosticsCarryVersionPlatformStatusAndCompactEvents)
+TEST_F(RuntimeStateTest, DiagnosticsCarryVersionBuildPlatformStatusAndCompactEventsWithTheirTimeInUtc)
 {
     now += 1834ms;
     launcher->record(Phase::ProbeFinished, Outcome::Reachable, 200);
     launcher->record(Phase::OfflineShown);
+    now += 2min;
     launcher->record(Phase::NavigationFinished, Outcome::Failed, std::nullopt, -2147467259);
-    launcher->record(Phase::ProbeFinished, Outcome::Timeout);
+    launcher->record(Phase::CallbackReceived);
     EXPECT_EQ(launcher->diagnostics_json().value(),
-        R"({"version":"0.1.0-beta.5","platform":"linux","status":{"mode":"starting","reason":"startup"},"events":[)"
-        R"({"elapsedMs":1834,"phase":"probe_finished","outcome":"reachable","httpStatus":200},)"
-        R"({"elapsedMs":1834,"phase":"offline_shown"},)"
-        R"({"elapsedMs":1834,"phase":"navigation_finished","outcome":"failed","webErrorStatus":-2147467259},)"
-        R"({"elapsedMs":1834,"phase":"probe_finished","outcome":"timeout"}]})");
+        R"({"version":"0.1.0-beta.5","build":")" + std::string(build_config::build)
+            + R"(","platform":"linux","status":{"mode":"starting","reason":"startup"},"events":[)"
+              R"({"elapsedMs":1834,"at":"2026-12-14T21:00:01.834Z","phase":"probe_finished","outcome":"reachable","httpStatus":200},)"
+              R"({"elapsedMs":1834,"at":"2026-12-14T21:00:01.834Z","phase":"offline_shown"},)"
+              R"({"elapsedMs":121834,"at":"2026-12-14T21:02:01.834Z","phase":"navigation_finished","outcome":"failed","webErrorStatus":-2147467259},)"
+              R"({"elapsedMs":121834,"at":"2026-12-14T21:02:01.834Z","phase":"callback_received"}]})");
 }
 
-TEST(StartupDiagnostics, CarryThePositionSourceAfterTheEventsWhenOneIsGiven)
+TEST(StartupDiagnostics, NameTheSystemAndCarryThePositionSourceAfterTheEvents)
 {
-    EXPECT_EQ(startup_diagnostics_json("0.1.0-beta.5", "linux", LauncherMode::Offline, LauncherReason::Unreachable, {},
-                  R"({"source":"gpsd","devices":1})"),
-        R"({"version":"0.1.0-beta.5","platform":"linux","status":{"mode":"offline","reason":"unreachable"},)"
-        R"("events":[],"positionSource":{"source":"gpsd","devices":1}})");
+    const DiagnosticsFacts facts {
+        .version = "0.1.0-beta.5",
+        .build = "Release",
+        .platform = "linux",
+        .run = { .os_name = "Debian GNU/Linux", .os_version = "12 (bookworm)", .gtk = "4.8.3", .webkitgtk = "2.50.6" },
+        .started_at_utc = std::nullopt,
+        .position_source_json = R"({"source":"gpsd","devices":1})",
+    };
+    const std::vector<DiagnosticEvent> events { { .elapsed_ms = 5, .phase = Phase::Boot } };
+    EXPECT_EQ(startup_diagnostics_json(facts, LauncherMode::Offline, LauncherReason::Unreachable, events),
+        R"({"version":"0.1.0-beta.5","build":"Release","platform":"linux",)"
+        R"json("os":{"name":"Debian GNU/Linux","version":"12 (bookworm)"},"gtk":"4.8.3","webkitgtk":"2.50.6",)json"
+        R"("status":{"mode":"offline","reason":"unreachable"},)"
+        R"("events":[{"elapsedMs":5,"phase":"boot"}],"positionSource":{"source":"gpsd","devices":1}})");
+
+    // An elapsed time that saturated has no time of day; the rest of the event stays.
+    const DiagnosticsFacts dated { .version = "0.1.0-beta.5", .started_at_utc = std::chrono::system_clock::time_point {} };
+    const std::vector<DiagnosticEvent> saturated { { .elapsed_ms = std::numeric_limits<std::uint64_t>::max(), .phase = Phase::Boot } };
+    EXPECT_EQ(startup_diagnostics_json(dated, LauncherMode::Offline, std::nullopt, saturated),
+        R"({"version":"0.1.0-beta.5","status":{"mode":"offline","reason":null},)"
+        R"("events":[{"elapsedMs":18446744073709551615,"phase":"boot"}]})");
 }
 
 TEST(ElapsedMilliseconds, TruncatesSubMillisecondsAndNeverGoesNegative)
