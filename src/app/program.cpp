@@ -30,6 +30,16 @@ private:
     std::shared_ptr<launcher::Launcher> launcher_;
 };
 
+// The library's own message, where it is and what the user can do: a start that cannot go on
+// shows this in a window, and a file or link in the way is the usual cause.
+std::string library_failure(const std::string& message, const std::filesystem::path& data_directory)
+{
+    const std::string library = (data_directory / pack::library_directory_name).string();
+    return message + " Mappen «" + library + "» kan ikke lages eller brukes. Sjekk at det ikke ligger en fil eller "
+        + "lenke der «" + data_directory.string() + "» eller en mappe over den skal være, og at du kan skrive i "
+        + "mappene; flytt eller gi nytt navn til det som står i veien, og start Skarvel på nytt.";
+}
+
 }
 
 void handle_deep_link(std::string_view text, launcher::Launcher& launcher, const links::ServiceOrigin& service)
@@ -55,7 +65,10 @@ void handle_second_start(std::span<const std::string> arguments, launcher::Launc
 Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shared_ptr<bridge::CommandBridge>)>& register_commands)
 {
     auto data_directory = TRY(inputs.host.data_directory());
-    auto library = TRY(pack::open_library(data_directory));
+    auto opened = pack::open_library(data_directory);
+    if (!opened)
+        return failure(library_failure(opened.error(), data_directory));
+    auto library = std::move(*opened);
 
     Program program;
     program.library = std::move(library);
@@ -77,6 +90,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
         return std::make_shared<WindowDelegate>(Face::Online, host, service, opener, open_limit, downloads);
     };
     config.position_source_json = std::move(inputs.position_source_json);
+    config.run = std::move(inputs.run);
     config.online_load_waits_for_offline_drawing = std::chrono::seconds(3);
     program.launcher = launcher::Launcher::create(host, inputs.runtime, std::move(config));
     TRY(program.launcher->start_dispatcher());

@@ -139,7 +139,11 @@ TEST(SetupTest, UnusableLibraryFailsBeforeAnyWindow)
     std::filesystem::create_directory_symlink(start.data() / "elsewhere", start.data() / "offline-packs-v1");
     auto failed = start.run({});
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error(), "Ugyldig kartbibliotek.");
+    EXPECT_EQ(failed.error(),
+        "Ugyldig kartbibliotek. Mappen «" + (start.data() / "offline-packs-v1").string()
+            + "» kan ikke lages eller brukes. Sjekk at det ikke ligger en fil eller lenke der «" + start.data().string()
+            + "» eller en mappe over den skal være, og at du kan skrive i mappene; flytt eller gi nytt navn til det som "
+              "står i veien, og start Skarvel på nytt.");
     EXPECT_EQ(start.host.window("offline"), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "core/entry_guard.h"
 #include "platform/gtk/application_menu.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/startup_failure_alert.h"
 #include "platform/gtk/web_process_extension.h"
 
 #include <gtk/gtk.h>
@@ -35,6 +36,18 @@ std::vector<std::string> arguments_of(GApplicationCommandLine* command_line)
     return list;
 }
 
+// The setup failed: the user sees why in an alert, and the program ends with 1 once it is closed.
+void fail_setup(GtkApplication* application, RunState& state, std::string message)
+{
+    state.setup_error = std::move(message);
+    show_startup_failure_alert(application, *state.setup_error, [application, &state] {
+        if (state.host)
+            state.host->exit(1);
+        else
+            g_application_quit(G_APPLICATION(application));
+    });
+}
+
 void set_up_first_instance(GtkApplication* application, RunState& state, std::vector<std::string> arguments)
 {
     load_web_process_extension(state.hooks.service_host, state.hooks.service_port);
@@ -45,10 +58,8 @@ void set_up_first_instance(GtkApplication* application, RunState& state, std::ve
     if (!arguments.empty())
         arguments.erase(arguments.begin());
     auto setup = state.hooks.setup(host, std::move(arguments));
-    if (!setup) {
-        state.setup_error = setup.error();
-        host.exit(1);
-    }
+    if (!setup)
+        fail_setup(application, state, setup.error());
 }
 
 int on_command_line(GApplication* application, GApplicationCommandLine* command_line, gpointer data)
@@ -61,13 +72,8 @@ int on_command_line(GApplication* application, GApplicationCommandLine* command_
                 set_up_first_instance(GTK_APPLICATION(application), state, arguments_of(command_line));
                 return true;
             });
-            if (!finished) {
-                state.setup_error = "unexpected failure during setup";
-                if (state.host)
-                    state.host->exit(1);
-                else
-                    g_application_quit(application);
-            }
+            if (!finished)
+                fail_setup(GTK_APPLICATION(application), state, "unexpected failure during setup");
         }
         return 0;
     }

@@ -31,10 +31,11 @@ struct ApplicationHooks {
 };
 
 // Runs the application until it exits and answers the exit code asked for, or the setup's error
-// (then the setup showed no window). Only one instance runs per session bus: a second start hands
-// its command line to the running one and ends with 0, also when no instance answers within
-// about a second. The host stays alive in `host_out` after the loop ends so that threads still
-// holding it never see it destroyed.
+// (then the setup showed only an alert telling the user why, and the run ended when the user
+// closed it). Only one instance runs per session bus: a second start hands its command line to
+// the running one and ends with 0, also when no instance answers within about a second. The host
+// stays alive in `host_out` after the loop ends so that threads still holding it never see it
+// destroyed.
 Result<int> run_gtk_application(const std::string& application_id, int argc, char** argv, ApplicationHooks hooks,
     std::unique_ptr<GtkWebviewHost>& host_out);
 
