@@ -104,6 +104,7 @@ export interface LibraryCounts {
   readonly packs: number;
   readonly routes: number;
 }
+/** The checked diagnostics, or null when the answer as a whole is refused. */
 export function validateDiagnostics(answer: unknown): Diagnostics | null {
   if (!isPlainObject(answer)) return null;
   const { version, platform, status, events } = answer;
