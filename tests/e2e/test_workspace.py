@@ -1,6 +1,7 @@
 """The offline workspace in the real program with no online service: the offline face with the
 basemap drawn, and a chart pack imported before start listed and drawn on the map."""
 
+import datetime
 import json
 import pathlib
 import sqlite3
@@ -106,3 +107,14 @@ class WorkspaceTest(unittest.TestCase):
         copied = json.loads(text)
         self.assertEqual((copied["version"], copied["platform"]), ("0.1.0-beta.5", "linux"))
         self.assertEqual(copied["events"][0]["phase"], "boot")
+        # What a support person needs: the build, the system and its toolkits, counts only, and
+        # every event's time in UTC (this start's, so within the last minutes).
+        self.assertIn("test service", copied["build"])
+        self.assertTrue(copied["os"]["name"])
+        self.assertRegex(copied["gtk"], r"^4\.\d+\.\d+$")
+        self.assertRegex(copied["webkitgtk"], r"^2\.\d+\.\d+$")
+        self.assertEqual(copied["library"]["packs"], 0)
+        self.assertIsInstance(copied["library"]["routes"], int)
+        booted = datetime.datetime.strptime(copied["events"][0]["at"], "%Y-%m-%dT%H:%M:%S.%fZ")
+        age = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None) - booted
+        self.assertLess(abs(age.total_seconds()), 300, copied["events"][0]["at"])
