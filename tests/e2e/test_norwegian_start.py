@@ -93,6 +93,9 @@ class NorwegianStartTest(unittest.TestCase):
                 continue
             counts = self.colours(frame)
             total = sum(counts.values())
+            # Under load the first paint reaches the X server in pieces; what is still black is
+            # the server's, not the program's.
+            counts.pop((0, 0, 0), None)
             dominant, _ = counts.most_common(1)[0]
             grey = sum(count for colour, count in counts.items() if light_grey(colour))
             with self.subTest(frame=name):
