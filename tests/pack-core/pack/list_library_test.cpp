@@ -65,7 +65,8 @@ TEST(ListLibrary, ReadsAtMost801Entries)
 {
     LibraryFixture fixture;
     const Pack pack = fixture.install(MbtilesContent {}, pack_id(1), 1);
-    for (int i = 0; i < 799; ++i)
+    // The pack counts once, through its catalogue file.
+    for (int i = 0; i < 800; ++i)
         std::ofstream(fixture.directory() / ("other" + std::to_string(i))) << "";
     EXPECT_EQ(listed_ids(fixture.library()), std::vector { pack.id });
 
@@ -75,16 +76,16 @@ TEST(ListLibrary, ReadsAtMost801Entries)
     EXPECT_EQ(result.error(), "Kartbiblioteket inneholder for mange filer.");
 }
 
-TEST(ListLibrary, AcceptsAtMost200Packs)
+// A library over the import's limit (made by an older version, or by hand) stays visible, so that
+// the user can remove packs.
+TEST(ListLibrary, ListsALibraryOverTheImportLimitWhole)
 {
     LibraryFixture fixture;
     fixture.install_copies(200);
     EXPECT_EQ(listed_ids(fixture.library()).size(), 200u);
 
     fixture.install(MbtilesContent {}, pack_id(1), 1);
-    const auto result = list_library(fixture.library());
-    ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "Kartbiblioteket er fullt.");
+    EXPECT_EQ(listed_ids(fixture.library()).size(), 201u);
 }
 
 TEST(ListLibrary, ReportsAnUnreadableDirectory)
