@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <string>
@@ -172,6 +173,20 @@ TEST(LibraryWriters, ALibraryOverItsLimitIsListedWholeAndPacksCanBeRemoved)
     const auto refused = pack::import_file(fixture.library(), fixture.write_source(distinct_pack(3)));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "Kartbiblioteket er fullt (200 kartpakker).");
+}
+
+TEST(ToolAnswer, AnAnswerThatCannotBeWrittenFailsTheRun)
+{
+    LibraryFixture fixture;
+    const auto source = fixture.write_source(distinct_pack(1));
+    const std::string tool = SKARVEL_PACKTOOL;
+    for (const std::string& command : { tool + " validate " + source.native(), tool + " list --json " + fixture.directory().native(),
+             tool + " help" }) {
+        const int status = std::system((command + " > /dev/full 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+        EXPECT_EQ(std::system((command + " > /dev/null").c_str()), 0) << command;
+    }
 }
 
 }
