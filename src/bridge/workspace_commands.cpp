@@ -9,6 +9,7 @@
 #include "gpx/save_gpx_file.h"
 #include "pack/change_library.h"
 #include "pack/import_file.h"
+#include "pack/library_version.h"
 #include "pack/list_library.h"
 #include "pack/pack_json.h"
 #include "packtool/library_conversion.h"
@@ -273,6 +274,16 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .arguments = { { "content", ArgumentKind::String } },
         .runs_on = RunsOn::AsyncRuntime,
         .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_backup(services, arguments, std::move(reply)); },
+    });
+    commands.push_back({
+        .name = "library_version",
+        .permission = "allow-library-version",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments&, CommandReplyPtr reply) {
+            auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(listing_interrupted));
+            on_blocking_worker(services.runtime, guarded, [library = services.library] { return pack::library_version_json(*library); });
+        },
     });
     commands.push_back({
         .name = "load_library",

@@ -79,7 +79,7 @@ TEST_F(WorkspaceCommandsTest, TheCommandsWithTheirPermissions)
         (std::vector<std::string_view> { "allow-launcher-status", "allow-startup-diagnostics",
             "allow-get-offline-snapshot", "allow-open-online", "allow-offline-page-drawn", "allow-list-packs", "allow-import-pack",
             "allow-import-progress", "allow-remove-pack", "allow-rename-pack", "allow-read-tile", "allow-save-gpx",
-            "allow-save-backup", "allow-load-library", "allow-save-library" }));
+            "allow-save-backup", "allow-library-version", "allow-load-library", "allow-save-library" }));
     EXPECT_EQ(call("launcher_status"), R"(ok:{"mode":"loading","reason":null})");
     EXPECT_EQ(call("startup_diagnostics"), "error:Feilsøkingsinfo kunne ikke leses.");
     EXPECT_EQ(call("get_offline_snapshot"), "ok:null");

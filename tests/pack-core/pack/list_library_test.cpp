@@ -1,6 +1,9 @@
 #include "pack/list_library.h"
 
 #include "library_fixture.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/library_version.h"
 #include "pack/pack_json.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +89,28 @@ TEST(ListLibrary, ListsALibraryOverTheImportLimitWhole)
 
     fixture.install(MbtilesContent {}, pack_id(1), 1);
     EXPECT_EQ(listed_ids(fixture.library()).size(), 201u);
+}
+
+TEST(LibraryVersion, ChangesWithEveryImportRemovalAndRenamingAndOnlyThen)
+{
+    LibraryFixture fixture;
+    const auto empty = library_version_json(fixture.library());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(library_version_json(fixture.library()), empty);
+    EXPECT_TRUE(empty->starts_with('"') && empty->ends_with('"'));
+
+    const auto imported = import_file(fixture.library(), fixture.write_source(MbtilesContent {}));
+    ASSERT_TRUE(imported.has_value());
+    const auto after_import = library_version_json(fixture.library());
+    EXPECT_NE(after_import, empty);
+    ASSERT_TRUE(rename_pack(fixture.library(), imported->pack.id, "Nytt navn").has_value());
+    const auto after_renaming = library_version_json(fixture.library());
+    EXPECT_NE(after_renaming, after_import);
+    ASSERT_TRUE(remove_pack(fixture.library(), imported->pack.id).has_value());
+    EXPECT_NE(library_version_json(fixture.library()), after_renaming);
+
+    std::filesystem::remove_all(fixture.directory());
+    EXPECT_EQ(library_version_json(fixture.library()).error(), "Kunne ikke lese kartbiblioteket.");
 }
 
 TEST(ListLibrary, ReportsAnUnreadableDirectory)
