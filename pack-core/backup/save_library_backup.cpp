@@ -38,7 +38,7 @@ Result<void> save_library_backup(const std::filesystem::path& target, std::strin
     if (!has_extension(target, "json"))
         return failure("Velg et filnavn som slutter med .json.");
     if (auto replaced = replace_file(target, content, "skarvel-backup"); !replaced)
-        return failure(std::string(message_for(replaced.error())));
+        return failure(std::string(message_for(replaced.error().step)));
     return {};
 }
 

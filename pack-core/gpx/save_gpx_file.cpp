@@ -39,7 +39,7 @@ Result<void> save_gpx_file(const std::filesystem::path& target, std::string_view
     if (!has_extension(target, "gpx"))
         return failure(std::string(wrong_extension));
     if (auto replaced = replace_file(target, content, "skarvel-export"); !replaced)
-        return failure(std::string(message_for(replaced.error())));
+        return failure(std::string(message_for(replaced.error().step)));
     return {};
 }
 

@@ -29,7 +29,7 @@ Result<void> remove_pack(LibraryState& library, std::string_view id)
 {
     if (!is_canonical_pack_id(id))
         return failure("Ugyldig kartpakke-ID.");
-    const auto holder = library.import_lock().try_take();
+    const auto holder = library.import_lock().take();
     if (!holder)
         return failure(library_busy);
 
@@ -68,7 +68,7 @@ Result<Pack> rename_pack(LibraryState& library, std::string_view id, std::string
     auto checked = TRY(checked_pack_name(name));
     if (!is_canonical_pack_id(id))
         return failure("Ugyldig kartpakke-ID.");
-    const auto holder = library.import_lock().try_take();
+    const auto holder = library.import_lock().take();
     if (!holder)
         return failure(library_busy);
     auto pack = load_pack(library, id);

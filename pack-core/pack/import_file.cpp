@@ -3,6 +3,7 @@
 #include "core/uuid.h"
 #include "pack/chosen_file_check.h"
 #include "pack/import_paths.h"
+#include "pack/library_leftovers.h"
 #include "pack/list_library.h"
 #include "pack/load_pack.h"
 #include "pack/pack_json.h"
@@ -81,10 +82,12 @@ std::string imported_pack_json(const ImportedPack& imported)
 
 Result<ImportedPack> import_file(LibraryState& library, const std::filesystem::path& chosen, const PackConverter& convert)
 {
-    const auto holder = library.import_lock().try_take();
+    const auto holder = library.import_lock().take();
     if (!holder)
         return failure("En kartimport pågår allerede. Vent til den er ferdig.");
 
+    // What an import killed earlier left behind would otherwise stay for good.
+    remove_leftovers(library);
     const auto packs = TRY(list_library(library));
     if (packs.size() >= max_library_packs)
         return failure("Kartbiblioteket er fullt (200 kartpakker).");

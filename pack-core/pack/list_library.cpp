@@ -1,5 +1,6 @@
 #include "pack/list_library.h"
 
+#include "pack/library_leftovers.h"
 #include "pack/load_pack.h"
 #include "pack/pack_json.h"
 #include "core/unicode_text.h"
@@ -42,18 +43,20 @@ Result<std::vector<Pack>> list_library(const LibraryState& library)
     for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
         if (error)
             return failure(unreadable);
+        const std::string file_name = entries->path().filename().native();
+        // Pack files are counted through their catalogue files; leftovers of interrupted work,
+        // removed under the library's lock, never count.
+        if (is_pending_library_file(file_name) || std::string_view(file_name).ends_with(".mbtiles"))
+            continue;
         if (entries_seen == max_library_entries)
             return failure("Kartbiblioteket inneholder for mange filer.");
         ++entries_seen;
 
-        const std::string file_name = entries->path().filename().native();
         const auto stem = catalogue_stem(file_name);
         if (!stem)
             continue;
         if (auto pack = load_pack(library, *stem))
             packs.push_back(std::move(*pack));
-        if (packs.size() > max_library_packs)
-            return failure("Kartbiblioteket er fullt.");
     }
     if (error)
         return failure(unreadable);

@@ -9,16 +9,18 @@
 
 namespace skarvel::pack {
 
-// Most packs a listing accepts, and the count at which an import is refused.
+// The count of packs at which an import is refused. A library that holds more (made by an older
+// version, or by hand) is still listed whole, so that the user can see and remove packs.
 inline constexpr std::size_t max_library_packs = 200;
 
-// Most directory entries a listing reads; every file counts, whatever its name.
+// Most directory entries a listing reads. Every file counts, whatever its name, except pack files
+// (counted through their catalogue files) and the pending files of interrupted work.
 inline constexpr std::size_t max_library_entries = 801;
 
 // Every pack whose catalogue file passes `load_pack`, newest first (equal times by id in byte
 // order). Catalogue files that fail are left out silently. Scans the directory anew on every
 // call; runs on a blocking worker. Errors: "Kunne ikke lese kartbiblioteket.", "Kartbiblioteket
-// inneholder for mange filer.", "Kartbiblioteket er fullt.".
+// inneholder for mange filer.".
 Result<std::vector<Pack>> list_library(const LibraryState& library);
 
 // `list_library` as the compact JSON array the `list_packs` command answers.

@@ -103,13 +103,13 @@ LibrarySurvey survey_library(const pack::LibraryState& library)
         } else if (extension == "mbtiles") {
             if (!names.contains(stem + ".json")) {
                 entry.kind = LibraryEntryKind::PackWithoutCatalogue;
-                entry.message = "Ingen katalogfil hører til denne kartpakken, så programmet viser den ikke.";
+                entry.message = "Ingen katalogfil hører til denne kartpakken, så programmet viser den ikke. Den slettes ved neste import eller oppstart.";
             } else {
                 continue;
             }
         } else if (extension == "pending") {
             entry.kind = LibraryEntryKind::Pending;
-            entry.message = "Rester etter en import som ble avbrutt; programmet bruker dem ikke.";
+            entry.message = "Rester etter en import som ble avbrutt; programmet bruker dem ikke og sletter dem ved neste import eller oppstart.";
         } else {
             entry.message = "Programmet bruker ikke denne filen, men den teller med i grensen på "
                 + std::to_string(pack::max_library_entries) + " filer.";

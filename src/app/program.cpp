@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/window_delegate.h"
+#include "backup/library_document_file.h"
 #include "bridge/launcher_commands.h"
 #include "bridge/local_scheme_handler.h"
 #include "bridge/workspace_commands.h"
@@ -102,6 +103,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
             .library = program.library,
             .lanes = program.tile_lanes,
             .launcher = std::make_shared<LauncherCommandsOf>(program.launcher),
+            .library_document = std::make_shared<backup::LibraryDocumentFile>(data_directory),
         }),
         inputs.runtime, [](std::string_view url) { return links::is_local_url(url); });
     register_commands(program.commands);

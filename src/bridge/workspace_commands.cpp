@@ -2,15 +2,19 @@
 
 #include "backup/backup_file_name.h"
 #include "backup/check_library_backup.h"
+#include "backup/library_document_file.h"
 #include "backup/save_library_backup.h"
 #include "bridge/blocking_work.h"
 #include "gpx/check_gpx.h"
 #include "gpx/save_gpx_file.h"
 #include "pack/change_library.h"
 #include "pack/import_file.h"
+#include "pack/library_version.h"
 #include "pack/list_library.h"
 #include "pack/pack_json.h"
 #include "packtool/library_conversion.h"
+
+#include <nlohmann/json.hpp>
 
 namespace skarvel::bridge {
 
@@ -21,6 +25,8 @@ constexpr std::string_view listing_interrupted = "Kartbiblioteket kunne ikke åp
 constexpr std::string_view change_interrupted = "Kartbiblioteket kunne ikke endres.";
 constexpr std::string_view import_not_local = "Filen ligger ikke på en lokal disk. Kopier den til maskinen og prøv igjen.";
 constexpr std::string_view export_not_local = "GPX-filen kan bare lagres i en mappe på denne maskinen.";
+constexpr std::string_view library_read_interrupted = "Biblioteket på denne PC-en kunne ikke leses.";
+constexpr std::string_view library_save_interrupted = "Lagringen ble avbrutt. Endringen er kanskje ikke lagret.";
 constexpr std::string_view backup_not_local = "Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.";
 
 Command main_thread_read(std::string_view name, std::string_view permission,
@@ -127,6 +133,30 @@ void save_backup(WorkspaceServices services, const Arguments& arguments, Command
                     return std::string("true");
                 });
             });
+    });
+}
+
+// The stored library document as a JSON string, or null before anything was stored. The text
+// goes to the page as it lies on disk; the page cleans it.
+Result<std::string> stored_library_json(const backup::LibraryDocumentFile& file)
+{
+    const auto text = TRY(file.read());
+    if (!text)
+        return std::string("null");
+    return nlohmann::json(*text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void save_library(WorkspaceServices services, const Arguments& arguments, CommandReplyPtr reply)
+{
+    auto content = std::make_shared<const std::string>(arguments["content"].get<std::string>());
+    if (const auto fault = backup::library_document_fault(*content)) {
+        reply->fail(std::string(*fault));
+        return;
+    }
+    auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(library_save_interrupted));
+    on_blocking_worker(services.runtime, guarded, [file = services.library_document, content]() -> Result<std::string> {
+        TRY(file->write(*content));
+        return std::string("true");
     });
 }
 
@@ -244,6 +274,33 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .arguments = { { "content", ArgumentKind::String } },
         .runs_on = RunsOn::AsyncRuntime,
         .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_backup(services, arguments, std::move(reply)); },
+    });
+    commands.push_back({
+        .name = "library_version",
+        .permission = "allow-library-version",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments&, CommandReplyPtr reply) {
+            auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(listing_interrupted));
+            on_blocking_worker(services.runtime, guarded, [library = services.library] { return pack::library_version_json(*library); });
+        },
+    });
+    commands.push_back({
+        .name = "load_library",
+        .permission = "allow-load-library",
+        .arguments = {},
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments&, CommandReplyPtr reply) {
+            auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(library_read_interrupted));
+            on_blocking_worker(services.runtime, guarded, [file = services.library_document] { return stored_library_json(*file); });
+        },
+    });
+    commands.push_back({
+        .name = "save_library",
+        .permission = "allow-save-library",
+        .arguments = { { "content", ArgumentKind::String } },
+        .runs_on = RunsOn::AsyncRuntime,
+        .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_library(services, arguments, std::move(reply)); },
     });
     return commands;
 }

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace skarvel::backup {
+class LibraryDocumentFile;
+}
+
 namespace skarvel::pack {
 class LibraryState;
 class TileLanes;
@@ -22,6 +26,7 @@ struct WorkspaceServices {
     std::shared_ptr<pack::LibraryState> library;
     std::shared_ptr<pack::TileLanes> lanes;
     std::shared_ptr<LauncherCommands> launcher;
+    std::shared_ptr<backup::LibraryDocumentFile> library_document;
 };
 
 // The commands of the offline workspace, in table order, each with its permission, its argument

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,37 +63,43 @@ Flush flush_directory(const std::filesystem::path& directory)
     return ::fsync(fd.get()) == 0 ? Flush::Done : Flush::Failed;
 }
 
+// The failure of `step` with the error number the failed call left.
+std::unexpected<ReplaceError> failed(ReplaceFailure step)
+{
+    return std::unexpected(ReplaceError { .step = step, .os_error = errno });
 }
 
-std::expected<void, ReplaceFailure> replace_file(const std::filesystem::path& target, std::string_view content,
+}
+
+std::expected<void, ReplaceError> replace_file(const std::filesystem::path& target, std::string_view content,
     std::string_view temporary_prefix)
 {
     const std::filesystem::path directory = target.parent_path();
     if (directory.empty())
-        return std::unexpected(ReplaceFailure::NoDirectory);
+        return std::unexpected(ReplaceError { .step = ReplaceFailure::NoDirectory });
     const auto uuid = random_uuid_v4();
     if (!uuid)
-        return std::unexpected(ReplaceFailure::NoTemporaryName);
+        return std::unexpected(ReplaceError { .step = ReplaceFailure::NoTemporaryName });
     const std::filesystem::path temporary = directory / ("." + std::string(temporary_prefix) + "-" + *uuid + ".pending");
     const auto replaced_mode = mode_of_existing(target);
 
     // O_EXCL: never write into a file this call did not create, and never through a link.
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        return std::unexpected(ReplaceFailure::CannotCreate);
+        return failed(ReplaceFailure::CannotCreate);
     TemporaryFileRemoval removal(temporary);
     UniqueFd file(descriptor);
     // The program keeps its own files private (its umask is 077); a file the user places gets
     // the mode the session would give it, or that of the file it replaces.
     if (::fchmod(file.get(), replaced_mode ? *replaced_mode : user_file_mode()) != 0)
-        return std::unexpected(ReplaceFailure::CannotCreate);
+        return failed(ReplaceFailure::CannotCreate);
     if (!write_fully(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
-        return std::unexpected(ReplaceFailure::CannotWrite);
+        return failed(ReplaceFailure::CannotWrite);
     if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return std::unexpected(ReplaceFailure::CannotReplace);
+        return failed(ReplaceFailure::CannotReplace);
     removal.moved_into_place();
     if (flush_directory(directory) == Flush::Failed)
-        return std::unexpected(ReplaceFailure::NotConfirmed);
+        return failed(ReplaceFailure::NotConfirmed);
     return {};
 }
 

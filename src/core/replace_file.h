@@ -16,6 +16,13 @@ enum class ReplaceFailure {
     NotConfirmed, // the rename was done, but flushing the directory failed
 };
 
+// Where replace_file stopped, and the system's error number there (0 when it gave none), so that
+// a caller can tell a full disk from a refused folder.
+struct ReplaceError {
+    ReplaceFailure step;
+    int os_error = 0;
+};
+
 // Writes `content` to `target` so that a file already there is either replaced whole or left as
 // it was: in the target's directory "." + `temporary_prefix` + "-<random UUID v4>.pending" is
 // created exclusively, the bytes are written exactly as given and flushed to the storage device,
@@ -27,7 +34,7 @@ enum class ReplaceFailure {
 //
 // Blocking file work: run it on a blocking worker thread, never on the main thread. Calls may run
 // at the same time; each has its own temporary file, and the last rename wins.
-std::expected<void, ReplaceFailure> replace_file(const std::filesystem::path& target, std::string_view content,
+std::expected<void, ReplaceError> replace_file(const std::filesystem::path& target, std::string_view content,
     std::string_view temporary_prefix);
 
 }

@@ -3,6 +3,7 @@
 #include "core/build_config.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -102,6 +103,14 @@ Outcome judge_body(const std::string& body)
     return Outcome::Reachable;
 }
 
+// The probe's socket, opened close-on-exec as every descriptor of the program is: the engine's
+// sandboxed processes start meanwhile and must not inherit it.
+curl_socket_t open_socket(void*, curlsocktype, curl_sockaddr* address)
+{
+    const int descriptor = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    return descriptor < 0 ? CURL_SOCKET_BAD : descriptor;
+}
+
 bool configure(CURL* handle, const ProbeTarget& target, Transfer& transfer, curl_slist* headers,
     const std::string& user_agent)
 {
@@ -120,7 +129,8 @@ bool configure(CURL* handle, const ProbeTarget& target, Transfer& transfer, curl
         && ok(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header))
         && ok(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer))
         && ok(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body))
-        && ok(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer));
+        && ok(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer))
+        && ok(curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, open_socket));
     // Test builds trust their own certificate; this replaces the default trust store for that build.
     if (configured && !target.ca_path.empty())
         configured = ok(curl_easy_setopt(handle, CURLOPT_CAINFO, target.ca_path.c_str()));

@@ -1,5 +1,6 @@
 #include "position/gpsd_source.h"
 
+#include <fcntl.h>
 #include <gps.h>
 
 #include <cmath>
@@ -49,6 +50,10 @@ public:
     {
         const std::string port = std::to_string(address.port);
         open_ = gps_open(address.host.c_str(), port.c_str(), &data_) == 0;
+        // libgps opens its socket without close-on-exec; the engine's sandboxed processes,
+        // started later, must not inherit the connection.
+        if (open_)
+            ::fcntl(data_.gps_fd, F_SETFD, FD_CLOEXEC);
         if (open_ && gps_stream(&data_, WATCH_ENABLE | WATCH_JSON, nullptr) != 0) {
             gps_close(&data_);
             open_ = false;

@@ -1,3 +1,4 @@
+#include "backup/library_document_file.h"
 #include "bridge/command_bridge.h"
 #include "bridge/workspace_commands.h"
 
@@ -43,6 +44,7 @@ protected:
                             .library = library_,
                             .lanes = std::make_shared<pack::TileLanes>(),
                             .launcher = launcher_,
+                            .library_document = std::make_shared<backup::LibraryDocumentFile>(data_.path()),
                         }),
             runtime_, [](std::string_view url) { return url == "skarvel-app://localhost/index.html"; });
     }
@@ -77,7 +79,7 @@ TEST_F(WorkspaceCommandsTest, TheCommandsWithTheirPermissions)
         (std::vector<std::string_view> { "allow-launcher-status", "allow-startup-diagnostics",
             "allow-get-offline-snapshot", "allow-open-online", "allow-offline-page-drawn", "allow-list-packs", "allow-import-pack",
             "allow-import-progress", "allow-remove-pack", "allow-rename-pack", "allow-read-tile", "allow-save-gpx",
-            "allow-save-backup" }));
+            "allow-save-backup", "allow-library-version", "allow-load-library", "allow-save-library" }));
     EXPECT_EQ(call("launcher_status"), R"(ok:{"mode":"loading","reason":null})");
     EXPECT_EQ(call("startup_diagnostics"), "error:Feilsøkingsinfo kunne ikke leses.");
     EXPECT_EQ(call("get_offline_snapshot"), "ok:null");
@@ -198,6 +200,22 @@ TEST_F(WorkspaceCommandsTest, BackupIsCheckedBeforeTheDialogAndWrittenExactly)
     host_.choose_non_local = true;
     EXPECT_EQ(call("save_backup", { { "content", backup } }),
         "error:Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.");
+}
+
+TEST_F(WorkspaceCommandsTest, TheLibraryDocumentIsStoredAsGivenAndReadBackAsText)
+{
+    EXPECT_EQ(call("load_library"), "ok:null");
+    EXPECT_EQ(call("save_library", { { "content", "[]" } }),
+        "error:Biblioteket kunne ikke lagres: innholdet er ikke et gyldig bibliotek.");
+    EXPECT_EQ(call("load_library"), "ok:null");
+
+    const std::string document = R"({"version":1,"routes":[{"id":"a","name":"Æbleø"}],"later":{"x":[1,2]}})";
+    EXPECT_EQ(call("save_library", { { "content", document } }), "ok:true");
+    EXPECT_EQ(call("load_library"), "ok:" + nlohmann::json(document).dump());
+    std::ifstream stored(data_.path() / "library-v1.json", std::ios::binary);
+    std::stringstream content;
+    content << stored.rdbuf();
+    EXPECT_EQ(content.str(), document);
 }
 
 // A dialog may offer places that have no path on this machine (a phone, a network share); the

@@ -5,7 +5,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { GPX_FIXTURE, openWorkspace, selectTab, trackPoints } from "./panels_support.mjs";
-import { WorkspaceBrowser } from "./workspacePage.mjs";
+import { LIBRARY_FILE_KEY, WorkspaceBrowser } from "./workspacePage.mjs";
 
 const fixtureText = readFileSync(GPX_FIXTURE, "utf8");
 const fixturePoints = trackPoints(fixtureText);
@@ -180,7 +180,7 @@ describe("routes panel", () => {
     const name = `x${boat.repeat(39)}`;
     const card = page.locator(".route-card", { hasText: name });
     await card.waitFor();
-    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1")));
+    const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), LIBRARY_FILE_KEY));
     assert.equal(stored.routes[0].name, name);
 
     await card.getByText("Flere valg").click();

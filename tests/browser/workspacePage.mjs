@@ -41,15 +41,26 @@ export async function serveDist() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
+/** Where the stand-in keeps the program's library file: it outlasts a reload as the file outlasts a restart. */
+export const LIBRARY_FILE_KEY = "skarvel.test.library-file";
+
 /**
  * The stand-in host: `handlers` is the source text of an object literal whose methods, named after
  * commands, take the argument object and return the answer (or throw the failure). Methods that
- * are missing answer null. Calls are kept in window.__calls.
+ * are missing answer null, except the library file's `load_library` and `save_library`, which
+ * keep it under LIBRARY_FILE_KEY unless the test gives its own. Calls are kept in window.__calls.
  */
 function hostScript(handlers) {
   return `
     window.__calls = [];
-    const handlers = (${handlers});
+    const handlers = {
+      load_library: () => localStorage.getItem(${JSON.stringify(LIBRARY_FILE_KEY)}),
+      save_library: ({ content }) => {
+        localStorage.setItem(${JSON.stringify(LIBRARY_FILE_KEY)}, content);
+        return true;
+      },
+      ...(${handlers}),
+    };
     Object.defineProperty(window, '__SKARVEL_DESKTOP__', { value: true });
     Object.defineProperty(window, '__SKARVEL_INVOKE__', { value: (command, args) => {
       window.__calls.push({ command, args, at: performance.now() });

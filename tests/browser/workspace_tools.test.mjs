@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, it } from "node:test";
 import { HARBOR_DATA, openWorkspace, selectTab, seriousViolations } from "./panels_support.mjs";
-import { WorkspaceBrowser } from "./workspacePage.mjs";
+import { LIBRARY_FILE_KEY, WorkspaceBrowser } from "./workspacePage.mjs";
 
 const STORAGE_KEY = "skarvel.desktop.library.v1";
 
@@ -136,7 +136,7 @@ describe("route care", () => {
     await page.locator(".notice").getByText("Ruten fra sjøkartet er lagret i Mine ruter på denne PC-en.").waitFor();
     await page.getByRole("button", { name: "Lagret i Mine ruter" }).waitFor();
     assert.equal(await page.getByRole("button", { name: "Lagret i Mine ruter" }).isDisabled(), true);
-    const stored = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).routes, STORAGE_KEY);
+    const stored = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).routes, LIBRARY_FILE_KEY);
     assert.equal(stored.length, 1);
     assert.equal(stored[0].name, "Bergen–Florø");
     assert.equal(stored[0].source, "saved");

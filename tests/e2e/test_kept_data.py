@@ -1,9 +1,10 @@
 """What the program keeps for the user from one run to the next: the service's lasting cookies
 (not its session-only ones), in folders and files no other user can read whatever the umask; and
-a workspace that still comes up, and says that nothing is kept, when the folder for website data
-cannot be written."""
+a workspace that still comes up, and still stores its library in the program's own file, when the
+folder for website data cannot be written."""
 
 import contextlib
+import json
 import os
 import pathlib
 import stat
@@ -106,9 +107,8 @@ class KeptDataTest(ProgramCase):
         self.addCleanup(service.stop)
         program = self.run_program(data_home, data_home.parent / "cache")
         self.assertIsNotNone(self.screen.wait_for_mapped(OFFLINE_TITLE, timeout=30), "the offline window never appeared")
-        counts = wait_for_colours("kept-data-start.png", {LAND: 50000, ERROR_NOTICE: 2000}, timeout=90)
+        counts = wait_for_colours("kept-data-start.png", {LAND: 50000}, timeout=90)
         self.assertGreaterEqual(counts[LAND], 50000, "the workspace was not drawn")
-        self.assertGreaterEqual(counts[ERROR_NOTICE], 2000, "the workspace did not say that nothing is kept")
         return program
 
     def test_a_file_in_place_of_the_website_data_folder_still_gives_the_workspace(self):
@@ -120,19 +120,22 @@ class KeptDataTest(ProgramCase):
         self.assertIsNone(program.process.poll(), "the program ended")
         self.assertTrue(self.screen.mapped_windows_titled(OFFLINE_TITLE), "the workspace did not stay")
 
-    def test_a_library_save_on_read_only_website_data_reports_the_storage_notice(self):
+    def test_a_library_save_with_read_only_website_data_is_stored_in_the_programs_own_file(self):
         data_home = self.scratch() / "data"
         website_data = data_home / APPLICATION_ID / "webview"
         website_data.mkdir(parents=True)
         self.make_read_only(website_data)
         self.start_offline(data_home)
 
-        # Saving the boat profile commits the library: it must fail, not report success.
+        # Saving the boat profile commits the library, which the engine's storage no longer holds.
         for point in (BOAT_TAB, BOAT_SAVE_BUTTON):
             subprocess.run(["xdotool", "mousemove", *map(str, point), "click", "1"], check=True)
             time.sleep(1)
+        library = data_home / APPLICATION_ID / "library-v1.json"
+        self.assertTrue(self.wait_until(library.exists, 10), "the boat profile was not stored")
+        self.assertEqual(json.loads(library.read_text(encoding="utf-8"))["boat"]["name"], "Min båt")
         counts = colour_counts(screenshot("kept-data-read-only-save.png"), [ERROR_NOTICE])
-        self.assertGreaterEqual(counts[ERROR_NOTICE], 2000, "the save did not report the storage notice")
+        self.assertLess(counts[ERROR_NOTICE], 2000, "the save reported a failure")
         if website_data.is_dir():
             self.assertEqual(list(website_data.iterdir()), [])
 

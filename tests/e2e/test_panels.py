@@ -11,19 +11,17 @@ SKARVEL_TEST_DIALOG_ANSWER; the test clicks the page where a user would."""
 import json
 import pathlib
 import re
-import sqlite3
 import subprocess
 import tempfile
 import time
 
 from chart_pack_fixture import TILE_COLOUR, make_pack, make_view_pack
 from fake_service import FakeService
-from program import APPLICATION_ID, ROOT, Program
+from program import APPLICATION_ID, Program
 from program_case import OFFLINE_TITLE, ProgramCase
 from screenshots import colour_counts, screenshot
-from workspace_gpx import workspace_gpx
+from workspace_gpx import one_track_log, workspace_gpx
 
-GPX_FIXTURE = ROOT / "web" / "src" / "gpx" / "fixtures" / "Hvaler 2025-07-12.gpx"
 PACK_NAME = "Testkart Oslo"
 
 # Points of the page at 1280×860, relative to the offline window (its menu bar included).
@@ -41,7 +39,6 @@ BACKUP_RESTORE_EMPTY = (250, 722)
 # With one stored route and none selected.
 ROUTES_MORE_OPTIONS_ONE_ROUTE = (152, 391)
 BACKUP_TAKE_ONE_ROUTE = (250, 565)
-LIBRARY_KEY = "skarvel.desktop.library.v1"
 # With one pack listed and the panel's own fold-out open.
 PACKS_IMPORT_BELOW_ONE_PACK = (250, 696)
 PACK_CARD_MORE_OPTIONS = (152, 609)
@@ -176,7 +173,7 @@ class PanelsTest(ProgramCase):
         self.assertEqual([p.name for p in self.scratch.iterdir() if p.name.endswith(".pending")], [])
 
     def close(self, program, window):
-        """Ends the program as a user would; WebKit has written the page's storage by then."""
+        """Ends the program as a user would."""
         self.screen.request_close(window)
         status, stderr = program.wait()
         self.assertEqual(status, 0, stderr)
@@ -217,27 +214,8 @@ class PanelsTest(ProgramCase):
 
 
 def stored_library_text(data_home):
-    """The library document in the page's local storage, as WebKit keeps it under the data home."""
-    stores = list((data_home / APPLICATION_ID / "webview").glob("storage/*/*/LocalStorage/localstorage.sqlite3"))
-    assert len(stores) == 1, stores
-    connection = sqlite3.connect(stores[0])
-    try:
-        rows = connection.execute("SELECT value FROM ItemTable WHERE key = ?", (LIBRARY_KEY,)).fetchall()
-    finally:
-        connection.close()
-    assert len(rows) == 1, rows
-    value = rows[0][0]
-    return value.decode("utf-16-le") if isinstance(value, bytes) else value
-
-
-def one_track_log(directory):
-    """The fixture's first track alone, under the fixture's name: a file of one track is stored as
-    one route named after the file (a file of several tracks gives a route for each)."""
-    text = GPX_FIXTURE.read_text(encoding="utf-8")
-    second_track = text.index("<trk>", text.index("</trk>"))
-    log = directory / GPX_FIXTURE.name
-    log.write_text(text[:second_track] + text[text.index("</trk>", second_track) + len("</trk>"):], encoding="utf-8")
-    return log
+    """The library document as the program stores it in its data folder."""
+    return (data_home / APPLICATION_ID / "library-v1.json").read_text(encoding="utf-8")
 
 
 def expected_points(log):

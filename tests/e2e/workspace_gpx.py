@@ -1,5 +1,10 @@
 """The GPX document the workspace writes for a route: the page's writer, restated so that an
-end-to-end test can tell whether the file on disk is byte for byte what the page built."""
+end-to-end test can tell whether the file on disk is byte for byte what the page built; and the
+GPX log the tests import."""
+
+from program import ROOT
+
+GPX_FIXTURE = ROOT / "web" / "src" / "gpx" / "fixtures" / "Hvaler 2025-07-12.gpx"
 
 
 def gpx_number(value):
@@ -23,3 +28,13 @@ def workspace_gpx(name, points):
         "</gpx>",
     ]
     return ("\n".join(lines) + "\n").encode("utf-8")
+
+
+def one_track_log(directory):
+    """The fixture's first track alone, under the fixture's name: a file of one track is stored as
+    one route named after the file (a file of several tracks gives a route for each)."""
+    text = GPX_FIXTURE.read_text(encoding="utf-8")
+    second_track = text.index("<trk>", text.index("</trk>"))
+    log = directory / GPX_FIXTURE.name
+    log.write_text(text[:second_track] + text[text.index("</trk>", second_track) + len("</trk>"):], encoding="utf-8")
+    return log

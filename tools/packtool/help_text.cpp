@@ -108,7 +108,8 @@ oppstart). En kartpakke programmet godtar som den er, kopieres byte for byte; en
 «convert» kan gjøre om, gjøres om rett inn i kartbiblioteket. Finnes det samme
 innholdet der allerede, lagres ingenting nytt, og svaret er den lagrede kartpakken
 med "alreadyImported": true. Som i programmet er alt i kartbiblioteket ditt alene
-(mapper 0700, filer 0600), uansett umask.
+(mapper 0700, filer 0600), uansett umask. Endrer programmet eller en annen kjøring
+av verktøyet kartbiblioteket, venter importen til de er ferdige.
 
 Skriver kartpakkens post som JSON på standard ut, eller programmets melding på
 standard feil.
@@ -121,8 +122,9 @@ Avslutningskode: 0 importert eller fantes fra før, 1 avvist, 2 feil bruk.
 Fjerner kartpakken PAKKE-ID fra kartbiblioteket i MAPPE, slik programmet gjør: først
 katalogfilen, så programmet slutter å vise kartpakken, deretter selve kartfilen.
 Blir fjerningen avbrutt mellom de to, er kartpakken likevel borte fra listen, og en
-ny «remove» med samme PAKKE-ID sletter kartfilen som ble liggende. Bruk den når
-programmet ikke kjører: en import som pågår i programmet, ser ikke verktøyet.
+ny «remove» med samme PAKKE-ID sletter kartfilen som ble liggende. Endrer
+programmet eller en annen kjøring av verktøyet kartbiblioteket, venter fjerningen
+til de er ferdige.
 
 Avslutningskode: 0 fjernet, 1 avvist eller feilet, 2 feil bruk.
 )" },

@@ -38,20 +38,20 @@ int answer(const Result<std::string>& result)
 
 // The program's own import, including opening (and so creating) the library as start-up does,
 // and with the program's permissions: what it creates is the user's alone, and what an earlier
-// run left open is tightened as the program's start tightens it.
+// run left open is tightened as the program's start tightens it. While the program or another
+// run of the tool changes the library, it waits for its turn.
 Result<std::string> import_into_library(const std::filesystem::path& chosen, const std::filesystem::path& data)
 {
     keep_new_files_private();
-    const auto library = TRY(pack::open_library(data));
+    const auto library = TRY(pack::open_library(data, pack::OtherWriters::WaitFor));
     make_tree_private(library->directory());
     return pack::imported_pack_json(TRY(pack::import_file(*library, chosen, library_converter())));
 }
 
-// The program's own removal. The import lock is the program's, in memory: this process cannot
-// see a running program's import, so it is for a library the program does not have open.
+// The program's own removal, after any change the program or another run of the tool is making.
 Result<std::string> remove_from_library(const std::filesystem::path& given, const std::string& id)
 {
-    pack::LibraryState library(TRY(locate_library(given)));
+    pack::LibraryState library(TRY(locate_library(given)), pack::OtherWriters::WaitFor);
     TRY(pack::remove_pack(library, id));
     return "Kartpakken " + id + " er fjernet.";
 }

@@ -90,6 +90,16 @@ int run(const std::vector<std::string_view>& words)
 
 }
 
+// A reader that got no answer (standard output on a full disk, say) must not take the exit code
+// for a job done: the answer is flushed here, and a failure to write it fails the run.
+int with_answer_delivered(int status)
+{
+    if (std::cout.flush())
+        return status;
+    std::cerr << "skarvel-packtool: Svaret kunne ikke skrives til standard ut.\n";
+    return status == exit_ok ? exit_refused : status;
+}
+
 int usage_error(std::string_view command, std::string_view message)
 {
     std::cerr << "skarvel-packtool: " << message << '\n';
@@ -105,5 +115,5 @@ int usage_error(std::string_view command, std::string_view message)
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> words(argv + 1, argv + argc);
-    return skarvel::packtool::run(words);
+    return skarvel::packtool::with_answer_delivered(skarvel::packtool::run(words));
 }

@@ -29,11 +29,11 @@ describe('Workspace', () => {
     expect(screen.queryByRole('alert')).toBeNull();
   });
 
-  it('shows the load notice for stored text that is not JSON, and keeps the text', () => {
+  it('shows the load notice for stored text that is not JSON, and keeps the text', async () => {
     localStorage.setItem('skarvel.desktop.library.v1', '{');
     render(<Workspace />);
 
-    expect(screen.getByRole('alert').textContent).toContain('Lokal lagring kunne ikke åpnes.');
+    expect((await screen.findByRole('alert')).textContent).toContain('Lokal lagring kunne ikke åpnes.');
     expect(localStorage.getItem('skarvel.desktop.library.v1')).toBe('{');
   });
 });

@@ -36,6 +36,24 @@ function checkSaved(answer: unknown): boolean {
   throw new Error('a save command answered something other than a boolean');
 }
 
+/** `library_version`: a token that changes whenever a pack is added, removed or renamed. */
+function checkLibraryVersion(answer: unknown): string {
+  if (typeof answer === 'string' && answer.length > 0 && answer.length <= 64) return answer;
+  throw new Error('library_version answered something other than a short text');
+}
+
+/** `load_library`: the stored library's text, or null before anything was stored. */
+function checkStoredLibrary(answer: unknown): string | null {
+  if (answer === null || typeof answer === 'string') return answer;
+  throw new Error('load_library answered something other than a text');
+}
+
+/** `save_library`: true once the library is on disk; anything else is no save. */
+function checkLibrarySaved(answer: unknown): true {
+  if (answer === true) return true;
+  throw new Error('save_library answered something other than true');
+}
+
 /**
  * The native commands the page may call, mirroring the program's command list: each with its
  * arguments and the check of its answer. A check that refuses an answer throws or answers its
@@ -55,6 +73,9 @@ export const COMMANDS = {
   read_tile: command<{ packId: string; z: number; x: number; y: number }>()(checkTileResult),
   save_gpx: command<{ name: string; content: string }>()(checkSaved),
   save_backup: command<{ content: string }>()(checkSaved),
+  library_version: command()(checkLibraryVersion),
+  load_library: command()(checkStoredLibrary),
+  save_library: command<{ content: string }>()(checkLibrarySaved),
 } as const;
 
 export type DesktopCommand = keyof typeof COMMANDS;

@@ -41,7 +41,8 @@ TEST(OpenLibrary, RefusesWhatIsNoRealDirectory)
 
 TEST(ImportLock, AdmitsOneHolderAndBreaksWhenAHolderFails)
 {
-    ImportLock lock;
+    TempDir directory;
+    ImportLock lock(directory.path(), OtherWriters::Refuse);
     {
         const auto holder = lock.try_take();
         ASSERT_TRUE(holder.has_value());
@@ -55,6 +56,22 @@ TEST(ImportLock, AdmitsOneHolderAndBreaksWhenAHolderFails)
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(lock.try_take().has_value());
+}
+
+// The lock is the directory's, not the object's: a second library object (as another process
+// has) is refused while the first holds it.
+TEST(ImportLock, IsHeldOnTheDirectoryForEveryOtherHolder)
+{
+    TempDir directory;
+    ImportLock first(directory.path(), OtherWriters::Refuse);
+    ImportLock second(directory.path(), OtherWriters::WaitFor);
+    {
+        const auto holder = first.take();
+        ASSERT_TRUE(holder.has_value());
+        EXPECT_FALSE(second.try_take().has_value());
+    }
+    EXPECT_TRUE(second.take().has_value());
+    EXPECT_FALSE(ImportLock(directory.path() / "missing", OtherWriters::Refuse).take().has_value());
 }
 
 }

@@ -1,6 +1,9 @@
 #include "pack/list_library.h"
 
 #include "library_fixture.h"
+#include "pack/change_library.h"
+#include "pack/import_file.h"
+#include "pack/library_version.h"
 #include "pack/pack_json.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +68,8 @@ TEST(ListLibrary, ReadsAtMost801Entries)
 {
     LibraryFixture fixture;
     const Pack pack = fixture.install(MbtilesContent {}, pack_id(1), 1);
-    for (int i = 0; i < 799; ++i)
+    // The pack counts once, through its catalogue file.
+    for (int i = 0; i < 800; ++i)
         std::ofstream(fixture.directory() / ("other" + std::to_string(i))) << "";
     EXPECT_EQ(listed_ids(fixture.library()), std::vector { pack.id });
 
@@ -75,16 +79,38 @@ TEST(ListLibrary, ReadsAtMost801Entries)
     EXPECT_EQ(result.error(), "Kartbiblioteket inneholder for mange filer.");
 }
 
-TEST(ListLibrary, AcceptsAtMost200Packs)
+// A library over the import's limit (made by an older version, or by hand) stays visible, so that
+// the user can remove packs.
+TEST(ListLibrary, ListsALibraryOverTheImportLimitWhole)
 {
     LibraryFixture fixture;
     fixture.install_copies(200);
     EXPECT_EQ(listed_ids(fixture.library()).size(), 200u);
 
     fixture.install(MbtilesContent {}, pack_id(1), 1);
-    const auto result = list_library(fixture.library());
-    ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "Kartbiblioteket er fullt.");
+    EXPECT_EQ(listed_ids(fixture.library()).size(), 201u);
+}
+
+TEST(LibraryVersion, ChangesWithEveryImportRemovalAndRenamingAndOnlyThen)
+{
+    LibraryFixture fixture;
+    const auto empty = library_version_json(fixture.library());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(library_version_json(fixture.library()), empty);
+    EXPECT_TRUE(empty->starts_with('"') && empty->ends_with('"'));
+
+    const auto imported = import_file(fixture.library(), fixture.write_source(MbtilesContent {}));
+    ASSERT_TRUE(imported.has_value());
+    const auto after_import = library_version_json(fixture.library());
+    EXPECT_NE(after_import, empty);
+    ASSERT_TRUE(rename_pack(fixture.library(), imported->pack.id, "Nytt navn").has_value());
+    const auto after_renaming = library_version_json(fixture.library());
+    EXPECT_NE(after_renaming, after_import);
+    ASSERT_TRUE(remove_pack(fixture.library(), imported->pack.id).has_value());
+    EXPECT_NE(library_version_json(fixture.library()), after_renaming);
+
+    std::filesystem::remove_all(fixture.directory());
+    EXPECT_EQ(library_version_json(fixture.library()).error(), "Kunne ikke lese kartbiblioteket.");
 }
 
 TEST(ListLibrary, ReportsAnUnreadableDirectory)

@@ -112,7 +112,7 @@ describe('saveLibrary', () => {
     const heavy = { ...EMPTY_LIBRARY, routes: ['a', 'b', 'c'].map((id) => ({ ...route, id, points: heavyPoints })) };
     expect(JSON.stringify(heavy).length).toBeGreaterThan(MAX_LIBRARY_TEXT_LENGTH);
 
-    expect(saveLibrary(heavy, storage)).toEqual({ kind: 'failed' });
+    expect(saveLibrary(heavy, storage)).toEqual({ kind: 'failed', text: null });
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe('{"version":1}');
   });
 
@@ -138,7 +138,7 @@ describe('saveLibrary', () => {
     expect(JSON.stringify(exact)).toHaveLength(MAX_LIBRARY_TEXT_LENGTH);
     expect(JSON.stringify(over)).toHaveLength(MAX_LIBRARY_TEXT_LENGTH + 1);
 
-    expect(saveLibrary(over, storage)).toEqual({ kind: 'failed' });
+    expect(saveLibrary(over, storage)).toEqual({ kind: 'failed', text: null });
     expect(storage.items.has(LIBRARY_STORAGE_KEY)).toBe(false);
     expect(saveLibrary(exact, storage).kind).toBe('written');
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toHaveLength(MAX_LIBRARY_TEXT_LENGTH);
@@ -148,9 +148,9 @@ describe('saveLibrary', () => {
     const storage = storageHolding('{}');
     storage.failWrites = true;
 
-    expect(saveLibrary(EMPTY_LIBRARY, storage)).toEqual({ kind: 'failed' });
+    expect(saveLibrary(EMPTY_LIBRARY, storage)).toEqual({ kind: 'failed', text: null });
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe('{}');
-    expect(saveLibrary(EMPTY_LIBRARY, null)).toEqual({ kind: 'failed' });
+    expect(saveLibrary(EMPTY_LIBRARY, null)).toEqual({ kind: 'failed', text: null });
   });
 });
 
@@ -198,7 +198,7 @@ describe('storage the program could not keep on disk', () => {
     const storage = storageHolding(JSON.stringify({ routes: [route] }));
 
     expect(loadLibrary(storage)).toEqual({ library: EMPTY_LIBRARY, errorText: WEBSITE_DATA_LOST_TEXT, unreadableText: null });
-    expect(saveLibrary({ ...EMPTY_LIBRARY, routes: [route] }, storage)).toEqual({ kind: 'failed' });
+    expect(saveLibrary({ ...EMPTY_LIBRARY, routes: [route] }, storage)).toEqual({ kind: 'failed', text: null });
     expect(storage.items.get(LIBRARY_STORAGE_KEY)).toBe(JSON.stringify({ routes: [route] }));
   });
 

@@ -28,8 +28,8 @@ export type SaveOutcome =
   | { readonly kind: 'written'; readonly library: LibraryDocument }
   /** Cleaning would drop a route or favorite of the document: nothing is written. */
   | { readonly kind: 'dropped' }
-  /** Too long, or storage refused the write. */
-  | { readonly kind: 'failed' };
+  /** Too long, or storage refused the write; `text` says why when the program said so. */
+  | { readonly kind: 'failed'; readonly text: string | null };
 
 /** The page's local storage, or null where even asking for it throws (storage switched off). */
 export function pageStorage(): Storage | null {
@@ -113,22 +113,35 @@ export function libraryText(library: LibraryDocument): string {
   return `{"version":${library.version},"boat":${boat},"routes":[${routeListText(library.routes)}],"favorites":${favorites}}`;
 }
 
+export type PreparedSave =
+  | { readonly kind: 'ready'; readonly library: LibraryDocument; readonly text: string }
+  | Exclude<SaveOutcome, { kind: 'written' }>;
+
 /**
- * Cleans and writes the document. The page's library is clean already, so anything cleaning drops
- * comes from the change being saved: that change is refused rather than stored without a part.
+ * Cleans the document and makes its stored text. The page's library is clean already, so anything
+ * cleaning drops comes from the change being saved: that change is refused rather than stored
+ * without a part.
  */
-export function saveLibrary(document: LibraryDocument, storage: Storage | null = pageStorage()): SaveOutcome {
+export function prepareSave(document: LibraryDocument): PreparedSave {
   const cleaned = cleanLibrary(document);
   if (cleaned.routes.length !== document.routes.length || cleaned.favorites.length !== document.favorites.length) {
     return { kind: 'dropped' };
   }
   const text = libraryText(cleaned);
+  if (text.length > MAX_LIBRARY_TEXT_LENGTH) return { kind: 'failed', text: null };
+  return { kind: 'ready', library: cleaned, text };
+}
+
+/** Cleans and writes the document into the page's local storage. */
+export function saveLibrary(document: LibraryDocument, storage: Storage | null = pageStorage()): SaveOutcome {
+  const prepared = prepareSave(document);
+  if (prepared.kind !== 'ready') return prepared;
   // Storage that lives in memory only would accept the write and lose it at exit.
-  if (text.length > MAX_LIBRARY_TEXT_LENGTH || storage === null || !websiteDataKept()) return { kind: 'failed' };
+  if (storage === null || !websiteDataKept()) return { kind: 'failed', text: null };
   try {
-    storage.setItem(LIBRARY_STORAGE_KEY, text);
+    storage.setItem(LIBRARY_STORAGE_KEY, prepared.text);
   } catch {
-    return { kind: 'failed' };
+    return { kind: 'failed', text: null };
   }
-  return { kind: 'written', library: cleaned };
+  return { kind: 'written', library: prepared.library };
 }

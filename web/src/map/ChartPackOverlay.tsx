@@ -9,6 +9,8 @@ export interface ChartPackOverlayProps {
   readonly pack: Pack;
   readonly onCoverage: (coverage: Coverage) => void;
   readonly onError: (text: string) => void;
+  /** The program could not read the pack's file. */
+  readonly onUnreadable: (packId: string) => void;
 }
 
 /**
@@ -16,18 +18,22 @@ export interface ChartPackOverlayProps {
  * pack), and whether they cover the view: after the layer starts or finishes loading and after
  * every move or zoom.
  */
-export function ChartPackOverlay({ pack, onCoverage, onError }: ChartPackOverlayProps) {
+export function ChartPackOverlay({ pack, onCoverage, onError, onUnreadable }: ChartPackOverlayProps) {
   const map = useLeafletMap();
   const layer = useRef<ChartPackLayer | null>(null);
-  const latest = useRef({ pack, onCoverage, onError });
-  latest.current = { pack, onCoverage, onError };
+  const latest = useRef({ pack, onCoverage, onError, onUnreadable });
+  latest.current = { pack, onCoverage, onError, onUnreadable };
 
   const updateCoverage = () => {
     if (layer.current !== null) latest.current.onCoverage(coverageOf(map, latest.current.pack, layer.current));
   };
 
   useEffect(() => {
-    const created = new ChartPackLayer(latest.current.pack, (text) => latest.current.onError(text));
+    const created = new ChartPackLayer(
+      latest.current.pack,
+      (text) => latest.current.onError(text),
+      () => latest.current.onUnreadable(latest.current.pack.id),
+    );
     const onLoading = () => {
       if (layer.current === created) latest.current.onCoverage(coverageOf(map, latest.current.pack, created));
     };

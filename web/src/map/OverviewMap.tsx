@@ -11,7 +11,7 @@ import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
 import { BoatOverlay } from './BoatOverlay';
 import { ChartPackOverlay } from './ChartPackOverlay';
-import { MAP_MIN_ZOOM, showPackArea } from './chartPackLayer';
+import { MAP_MIN_ZOOM, showPackArea, UNREADABLE_PACK_TEXT } from './chartPackLayer';
 import { CountryLabels } from './CountryLabels';
 import type { Coverage } from './coverage';
 import { HARBORS_MIN_ZOOM } from './drawHarbors';
@@ -155,6 +155,19 @@ function CoverageBox({ pack }: { pack: Pack }) {
   );
 }
 
+/** The selected pack's file could not be read: said as such, not as an area the pack does not cover. */
+function UnreadableBox() {
+  return (
+    <div className="coverage-box" role="status">
+      <MapIcon />
+      <div>
+        <p className="coverage-title">Kartpakken kan ikke leses</p>
+        <p className="coverage-text">{UNREADABLE_PACK_TEXT}</p>
+      </div>
+    </div>
+  );
+}
+
 /** The map column's map: the Leaflet map with its overlays, corner label, tools, hint, coverage box and attribution. */
 export const OverviewMap = memo(function OverviewMap() {
   const workspace = useWorkspace();
@@ -176,10 +189,12 @@ export const OverviewMap = memo(function OverviewMap() {
   const harborsShown = activeTab === 'map' || activeTab === 'harbors';
   const [openHarbor] = useState(() => (place: HarborPlace) => workspace.select({ kind: 'openHarbor', place }));
   const [reportError] = useState(() => (text: string) => workspace.notify('error', text));
+  const [markUnreadable] = useState(() => (id: string) => workspace.packs.markUnreadable(id));
+  const unreadable = usePacks((state) => pack !== null && state.unreadable.has(pack.id));
   // While measuring, a click on a harbour is a point of the measurement.
   const [keepHarborClosed] = useState(() => () => undefined);
 
-  const packShown = pack !== null && coverage === null;
+  const packShown = pack !== null && coverage === null && !unreadable;
   const sectionClass = pack === null ? 'map-workspace has-overview' : 'map-workspace has-overview has-map-pack';
 
   return (
@@ -188,7 +203,7 @@ export const OverviewMap = memo(function OverviewMap() {
         <BasemapLayer />
         <CountryLabels />
         {pack === null || packKey === null ? null : (
-          <ChartPackOverlay key={packKey} pack={pack} onCoverage={setCoverage} onError={reportError} />
+          <ChartPackOverlay key={packKey} pack={pack} onCoverage={setCoverage} onError={reportError} onUnreadable={markUnreadable} />
         )}
         <RouteOverlay points={routePoints} />
         <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={measuring ? keepHarborClosed : openHarbor} />
@@ -201,10 +216,11 @@ export const OverviewMap = memo(function OverviewMap() {
         <MapTools routePoints={routePoints} pack={pack} fix={fix} measuring={measuring} onMeasuring={setMeasuring} />
         {measuring ? <MeasureTool onEnd={() => setMeasuring(false)} /> : null}
         {harborsShown ? <HarborHint /> : null}
-        {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
+        {pack !== null && unreadable ? <UnreadableBox /> : null}
+        {pack !== null && !unreadable && coverage !== null ? <CoverageBox pack={pack} /> : null}
       </LeafletMap>
       <div className="map-corner-label">
-        <span className={pack !== null && coverage !== null ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
+        <span className={pack !== null && !packShown ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
       </div>

@@ -10,6 +10,8 @@ import type { Pack } from '../packs/pack';
 import type { TileRead } from '../packs/tileResult';
 
 export const TILE_READ_FAILED_TEXT = 'Kartpakken kunne ikke leses. GPX-rutene dine er fortsatt tilgjengelige.';
+/** What the map and the pack's card say of a pack whose file the program cannot read. */
+export const UNREADABLE_PACK_TEXT = 'Filen er skadet eller endret siden importen. Fjern kartpakken og importer den på nytt.';
 export const TILE_IMAGE_FAILED_TEXT = 'En kartflis kunne ikke vises. Prøv en annen kartpakke.';
 
 /** Zoom steps past a pack's highest zoom over which its deepest tiles are drawn enlarged. */
@@ -41,12 +43,13 @@ export function showPackArea(map: L.Map, pack: Pack, margin: L.Point): void {
 export class ChartPackLayer extends L.TileLayer {
   private readonly pack: Pack;
   private readonly reportError: (text: string) => void;
+  private readonly reportUnreadable: () => void;
   // Tiles the layer let go of (scrolled away, or cancelled by a zoom): a late answer for one is dropped.
   private readonly gone = new WeakSet<HTMLElement>();
   private removed = false;
   private reported = false;
 
-  constructor(pack: Pack, reportError: (text: string) => void) {
+  constructor(pack: Pack, reportError: (text: string) => void, reportUnreadable: () => void) {
     // The address of each tile comes from getTileUrl.
     super('', {
       tileSize: 256,
@@ -59,6 +62,7 @@ export class ChartPackLayer extends L.TileLayer {
     });
     this.pack = pack;
     this.reportError = reportError;
+    this.reportUnreadable = reportUnreadable;
     const letGo = (event: L.TileEvent) => this.gone.add(event.tile);
     this.on({ tileunload: letGo, tileabort: letGo });
   }
@@ -102,6 +106,7 @@ export class ChartPackLayer extends L.TileLayer {
       done(undefined, image);
       return;
     }
+    if (read.kind === 'invalid' && !this.removed) this.reportUnreadable();
     this.report(read.kind === 'invalid' ? TILE_READ_FAILED_TEXT : TILE_IMAGE_FAILED_TEXT);
     done(new Error(read.kind === 'invalid' ? 'tile read failed' : 'tile image failed'), image);
   }

@@ -38,14 +38,14 @@ export function BoatPanel() {
     setSaved(false);
   }
 
-  function onSubmit(event: FormEvent<HTMLFormElement>) {
+  async function onSubmit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     const reading = readBoatForm(entries);
     if (!reading.ok) {
       setError(reading.message);
       return;
     }
-    if (workspace.library.commit({ kind: 'saveBoat', boat: reading.profile })) {
+    if (await workspace.library.commit({ kind: 'saveBoat', boat: reading.profile })) {
       setSaved(true);
       workspace.notify('success', 'Båtprofilen er lagret lokalt.');
     }
@@ -65,7 +65,7 @@ export function BoatPanel() {
         </span>
       </div>
 
-      <form className="boat-form" noValidate onSubmit={onSubmit}>
+      <form className="boat-form" noValidate onSubmit={(event) => void onSubmit(event)}>
         <label className="form-field" htmlFor="boat-name">
           <span className="field-label">Båtnavn</span>
           <input id="boat-name" type="text" maxLength={40} autoComplete="off" value={entries.name}

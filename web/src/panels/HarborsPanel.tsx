@@ -116,7 +116,7 @@ export function HarborsPanel() {
         {selectedHarbor !== null && (
           <HarborDetailCard place={selectedHarbor} favorite={favoriteIds.has(selectedHarbor.id)} from={fix}
             onClose={() => select({ kind: 'closeHarbor' })}
-            onToggleFavorite={() => workspace.library.commit({ kind: 'toggleFavorite', favorite: favoriteOf(selectedHarbor) })} />
+            onToggleFavorite={() => void workspace.library.commit({ kind: 'toggleFavorite', favorite: favoriteOf(selectedHarbor) })} />
         )}
       </HarborSearch>
 

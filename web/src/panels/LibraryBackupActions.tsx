@@ -36,7 +36,7 @@ export function LibraryBackupActions() {
       }
       // The summary of the merge the commit makes: both see the same library, with nothing between.
       const { summary } = mergeBackup(workspace.library.get(), read.library);
-      if (workspace.library.commit({ kind: 'restoreBackup', backup: read.library })) {
+      if (await workspace.library.commit({ kind: 'restoreBackup', backup: read.library })) {
         notify('success', restoreSummaryText(summary));
       }
     } catch {

@@ -9,6 +9,8 @@ const NAME_LIMIT = 160;
 export interface PackCardProps {
   readonly pack: Pack;
   readonly shown: boolean;
+  /** The program could not read the pack's file. */
+  readonly unreadable: boolean;
   readonly confirmingRemoval: boolean;
   readonly onSelect: () => void;
   readonly onToggleRemoval: () => void;
@@ -20,7 +22,7 @@ export interface PackCardProps {
 
 /** One imported chart pack: show it on the map, or rename or remove it from its fold-out. */
 export function PackCard(props: PackCardProps) {
-  const { pack, shown, confirmingRemoval } = props;
+  const { pack, shown, unreadable, confirmingRemoval } = props;
   const [name, setName] = useState(pack.name);
   const [saving, setSaving] = useState(false);
   const trimmed = name.trim();
@@ -50,10 +52,14 @@ export function PackCard(props: PackCardProps) {
           <span className="card-meta">
             {formatPackSize(pack.bytes)} · zoom {pack.minZoom}–{pack.maxZoom}
           </span>
-          <span className="card-state">
-            {shown ? 'Vises i kartet' : 'Trykk for å åpne'}
-            {shown ? <CheckIcon /> : <ChevronIcon />}
-          </span>
+          {unreadable ? (
+            <span className="card-state unreadable">Kan ikke leses – importer den på nytt</span>
+          ) : (
+            <span className="card-state">
+              {shown ? 'Vises i kartet' : 'Trykk for å åpne'}
+              {shown ? <CheckIcon /> : <ChevronIcon />}
+            </span>
+          )}
         </span>
       </button>
       <details className="more-options">

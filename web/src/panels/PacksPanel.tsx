@@ -25,6 +25,7 @@ export function PacksPanel() {
   const packs = usePacks((state) => state.packs);
   const importing = usePacks((state) => state.importing);
   const progress = usePacks((state) => state.progress);
+  const unreadable = usePacks((state) => state.unreadable);
   // One removal confirmation open at a time.
   const [confirmingRemovalId, setConfirmingRemovalId] = useState<string | null>(null);
   const selectedPackId = useSelection((selection) => selection.packId);
@@ -55,7 +56,8 @@ export function PacksPanel() {
           <ListLine count={`${packs.length} ${packs.length === 1 ? 'annet lagret kart' : 'andre lagrede kart'}`} aside="På denne PC-en" />
           <ul className="card-list">
             {packs.map((pack) => (
-              <PackCard key={pack.id} pack={pack} shown={pack.id === selectedPackId} confirmingRemoval={confirmingRemovalId === pack.id}
+              <PackCard key={pack.id} pack={pack} shown={pack.id === selectedPackId} unreadable={unreadable.has(pack.id)}
+                confirmingRemoval={confirmingRemovalId === pack.id}
                 onSelect={() => onSelectPack(pack.id)}
                 onToggleRemoval={() => setConfirmingRemovalId((open) => (open === pack.id ? null : pack.id))}
                 onKeep={() => setConfirmingRemovalId(null)}

@@ -12,7 +12,7 @@ export interface RouteCardProps {
   readonly onSelect: () => void;
   readonly onExport: () => void;
   /** True when the new name was stored. */
-  readonly onRename: (name: string) => boolean;
+  readonly onRename: (name: string) => Promise<boolean>;
   readonly onReverse: () => void;
   readonly onToggleDeletion: () => void;
   readonly onKeep: () => void;
@@ -59,8 +59,8 @@ export function RouteCard(props: RouteCardProps) {
         </div>
         {renaming && (
           <RouteNameForm currentName={route.name} onCancel={() => setRenaming(false)}
-            onRename={(name) => {
-              const renamed = props.onRename(name);
+            onRename={async (name) => {
+              const renamed = await props.onRename(name);
               if (renamed) setRenaming(false);
               return renamed;
             }} />

@@ -5,7 +5,7 @@ import { cleanRouteName, ROUTE_NAME_REQUIRED_TEXT } from '../routes/routeCare';
 export interface RouteNameFormProps {
   readonly currentName: string;
   /** True when the new name was stored; the form then closes. */
-  readonly onRename: (name: string) => boolean;
+  readonly onRename: (name: string) => Promise<boolean>;
   readonly onCancel: () => void;
 }
 
@@ -22,7 +22,7 @@ export function RouteNameForm({ currentName, onRename, onCancel }: RouteNameForm
       setError(ROUTE_NAME_REQUIRED_TEXT);
       return;
     }
-    onRename(name);
+    void onRename(name);
   }
 
   return (

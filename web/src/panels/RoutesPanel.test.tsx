@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import type { LibraryDocument, StoredRoute } from '../library/libraryDocument';
 import { EMPTY_LIBRARY } from '../library/libraryDocument';
@@ -51,25 +51,27 @@ describe('routes panel', () => {
     expect(details.textContent).toContain('10 t 0 min');
   });
 
-  it('keeps one delete confirmation open at a time, and keeps it open when storing fails', () => {
+  it('keeps one delete confirmation open at a time, and keeps it open when storing fails', async () => {
     const workspace = renderPanel(false);
     fireEvent.click(screen.getByRole('button', { name: 'Fjern Til Hvaler' }));
     fireEvent.click(screen.getByRole('button', { name: 'Fjern Til Tjøme' }));
     expect(screen.getAllByText('Fjerne denne ruten fra PC-en?')).toHaveLength(1);
     const confirmation = screen.getByRole('group', { name: 'Fjerne denne ruten fra PC-en?' });
     fireEvent.click(within(confirmation).getByRole('button', { name: 'Fjern rute' }));
+    await waitFor(() =>
+      expect(workspace.notice.get()?.text).toBe(
+        'Lagringen er full eller utilgjengelig. Endringen er ikke lagret. Eksporter viktige ruter som GPX.',
+      ),
+    );
     expect(screen.getByText('2 lagrede ruter')).toBeTruthy();
     expect(screen.getByText('Fjerne denne ruten fra PC-en?')).toBeTruthy();
-    expect(workspace.notice.get()?.text).toBe(
-      'Lagringen er full eller utilgjengelig. Endringen er ikke lagret. Eksporter viktige ruter som GPX.',
-    );
   });
 
-  it('removes the selected route, clears the selection and says so', () => {
+  it('removes the selected route, clears the selection and says so', async () => {
     const workspace = renderPanel(true);
     fireEvent.click(screen.getByRole('button', { name: 'Fjern Til Hvaler' }));
     fireEvent.click(screen.getByRole('button', { name: 'Fjern rute' }));
-    expect(screen.getByText('1 lagret rute')).toBeTruthy();
+    expect(await screen.findByText('1 lagret rute')).toBeTruthy();
     expect(screen.queryByRole('region', { name: 'Til Hvaler' })).toBeNull();
     expect(workspace.notice.get()).toEqual({ kind: 'success', text: 'Ruten er fjernet fra denne PC-en.' });
     expect(workspace.selection.get().routeId).toBeNull();

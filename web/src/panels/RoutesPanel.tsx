@@ -45,22 +45,22 @@ export function RoutesPanel() {
     }
   }
 
-  function onRename(route: StoredRoute, name: string): boolean {
+  async function onRename(route: StoredRoute, name: string): Promise<boolean> {
     if (name === route.name) return true;
-    if (!workspace.library.commit({ kind: 'renameRoute', routeId: route.id, name })) return false;
+    if (!(await workspace.library.commit({ kind: 'renameRoute', routeId: route.id, name }))) return false;
     notify('success', 'Ruten har fått nytt navn.');
     return true;
   }
 
   /** Stores a new route made from a shown one, and shows it. */
-  function storeRoute(route: StoredRoute, notice: string) {
-    if (!workspace.library.commit({ kind: 'addRoutes', routes: [route] })) return;
+  async function storeRoute(route: StoredRoute, notice: string) {
+    if (!(await workspace.library.commit({ kind: 'addRoutes', routes: [route] }))) return;
     select({ kind: 'showRoute', routeId: route.id });
     notify('success', notice);
   }
 
-  function onRemove(route: StoredRoute) {
-    if (!workspace.library.commit({ kind: 'removeRoute', routeId: route.id })) return;
+  async function onRemove(route: StoredRoute) {
+    if (!(await workspace.library.commit({ kind: 'removeRoute', routeId: route.id }))) return;
     select({ kind: 'routeRemoved', routeId: route.id });
     notify('success', 'Ruten er fjernet fra denne PC-en.');
   }

@@ -5,7 +5,8 @@
 import { isDesktopHost } from '../desktop';
 import { HARBOR_PLACES } from '../harbors/harborDataset';
 import type { HarborPlace } from '../harbors/harborPlace';
-import { loadLibrary, pageStorage } from '../library/libraryStorage';
+import { nativePersistence, pageStoragePersistence } from '../library/libraryPersistence';
+import { pageStorage, type LoadedLibrary } from '../library/libraryStorage';
 import type { Notice, NoticeAction, NoticeKind } from '../notice/notice';
 import { saveDownload } from '../saveDownload';
 import { BoatFollow } from './boatFollow';
@@ -56,9 +57,10 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
   const selection = new Store<Selection>(INITIAL_SELECTION);
   const select = (action: SelectionAction) => selection.update((current) => selectionReducer(current, action));
 
-  const loaded = loadLibrary(storage);
-  const library = new LibraryStore(loaded, storage, notify);
-  if (loaded.errorText !== null) {
+  const persistence = insideHost ? nativePersistence(storage) : pageStoragePersistence(storage);
+  const library = new LibraryStore(persistence, storage, notify);
+  const reportLoad = (loaded: LoadedLibrary) => {
+    if (loaded.errorText === null) return;
     const unreadable = loaded.unreadableText;
     notify(
       'error',
@@ -67,7 +69,8 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
         ? undefined
         : { label: UNREADABLE_COPY_LABEL, run: () => saveDownload(UNREADABLE_COPY_NAME, unreadable, 'application/json') },
     );
-  }
+  };
+  void library.loaded.then(reportLoad);
 
   const launcher = new LauncherSync(insideHost, notify);
   const packs = new PackList(insideHost, notify, select);

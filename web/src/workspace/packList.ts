@@ -1,6 +1,8 @@
 // The chart packs of the native library as the page holds them, their refresh, the import of a
 // new one with its progress, and removing and renaming. The import's in-flight flag lives here,
-// not in the packs panel: an import goes on when the user changes tabs.
+// not in the packs panel: an import goes on when the user changes tabs. Inside the program the
+// list follows the library folder: a pack the pack tool adds, removes or renames shows within a
+// second.
 
 import { failureText, invoke } from '../desktop';
 import type { Notify } from '../notice/notice';
@@ -15,6 +17,8 @@ const PACKS_FAILED_TEXT = 'Kartpakkene kunne ikke åpnes.';
 
 /** How often a running import is asked how far it has come. */
 const PROGRESS_POLL_MS = 400;
+/** How often the library folder is asked whether it changed. */
+export const LIBRARY_WATCH_MS = 1000;
 
 export const PACK_IMPORT_MESSAGES = {
   failed: 'Kartpakken kunne ikke importeres.',
@@ -28,14 +32,19 @@ export interface PackListState {
   readonly importing: boolean;
   /** How far the running import has come, once the program has said. */
   readonly progress: ImportProgress | null;
+  /** Packs whose file the program could not read (damaged or changed on disk since the import). */
+  readonly unreadable: ReadonlySet<string>;
 }
 
 export class PackList {
-  readonly store = new Store<PackListState>({ packs: [], importing: false, progress: null });
+  readonly store = new Store<PackListState>({ packs: [], importing: false, progress: null, unreadable: new Set() });
   private readonly insideHost: boolean;
   private readonly notify: Notify;
   private readonly select: (action: SelectionAction) => void;
   private tornDown = false;
+  private watchTimer: ReturnType<typeof setTimeout> | null = null;
+  /** The library folder's version at the last refresh, or null before one. */
+  private seenVersion: string | null = null;
 
   constructor(insideHost: boolean, notify: Notify, select: (action: SelectionAction) => void) {
     this.insideHost = insideHost;
@@ -46,6 +55,8 @@ export class PackList {
   /** `list_packs` again; true when the list was replaced, false after a notice when it failed. */
   async refresh(): Promise<boolean> {
     let packs: Pack[];
+    // Asked before the listing: a change while it runs then shows at the next look.
+    if (this.insideHost) this.seenVersion = await invoke('library_version').catch(() => null);
     try {
       packs = await fetchPacks();
     } catch (failure) {
@@ -53,7 +64,12 @@ export class PackList {
       return false;
     }
     if (this.tornDown) return false;
-    this.store.update((state) => ({ ...state, packs }));
+    // A pack stays unreadable while it is listed: its file is as it was found.
+    this.store.update((state) => ({
+      ...state,
+      packs,
+      unreadable: new Set(packs.map((pack) => pack.id).filter((id) => state.unreadable.has(id))),
+    }));
     this.select({ kind: 'packsListed', packIds: packs.map((pack) => pack.id) });
     return true;
   }
@@ -110,12 +126,38 @@ export class PackList {
     return true;
   }
 
+  /** The program could not read the pack's file. */
+  markUnreadable(packId: string): void {
+    this.store.update((state) =>
+      state.unreadable.has(packId) ? state : { ...state, unreadable: new Set([...state.unreadable, packId]) },
+    );
+  }
+
   start(): void {
     this.tornDown = false;
+    if (this.insideHost) this.scheduleWatch();
   }
 
   stop(): void {
     this.tornDown = true;
+    if (this.watchTimer !== null) clearTimeout(this.watchTimer);
+    this.watchTimer = null;
+  }
+
+  /** Lists the packs again when the library folder changed since the last listing. */
+  private scheduleWatch(): void {
+    this.watchTimer = setTimeout(() => {
+      void this.watchOnce().finally(() => {
+        if (!this.tornDown) this.scheduleWatch();
+      });
+    }, LIBRARY_WATCH_MS);
+  }
+
+  private async watchOnce(): Promise<void> {
+    // Hidden, or busy with its own change: the folder is looked at again once that is over.
+    if (document.hidden || this.store.get().importing || this.seenVersion === null) return;
+    const version = await invoke('library_version').catch(() => null);
+    if (version !== null && version !== this.seenVersion && !this.tornDown) await this.refresh();
   }
 
   private setImporting(importing: boolean): void {

@@ -25,7 +25,7 @@ export class RouteImport {
     this.running = true;
     try {
       const imported = await importGpxFile(file, this.library.get().routes.length, Date.now());
-      if (this.library.commit({ kind: 'addRoutes', routes: imported.routes })) {
+      if (await this.library.commit({ kind: 'addRoutes', routes: imported.routes })) {
         this.select({ kind: 'showRoute', routeId: imported.routes[0]!.id });
         this.select({ kind: 'selectTab', tab: 'routes' });
         this.notify('success', importedNotice(imported));
