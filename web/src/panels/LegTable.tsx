@@ -6,7 +6,6 @@ import { routeDistanceNm, type LatLng } from '../routes/routeDistance';
 // Rows have a fixed height so that only the rows in sight (and a few around them) are drawn: a
 // route may have 30,000 points.
 const ROW_HEIGHT = 30;
-const VIEW_HEIGHT = 8 * ROW_HEIGHT;
 const EXTRA_ROWS = 6;
 
 const count = new Intl.NumberFormat('nb-NO');
@@ -47,6 +46,8 @@ export interface LegTableProps {
   readonly today: Date;
   /** When set, the time column gives the arrival at each leg's end instead of the leg's time. */
   readonly departure: Date | null;
+  /** How many legs are in sight at once; 8 unless the table must leave room around it. */
+  readonly rowsInSight?: number;
 }
 
 /**
@@ -55,7 +56,8 @@ export interface LegTableProps {
  * the sum always belong to the route shown; the owner gives each route its own table (a key), so
  * a switch of route also starts at the top.
  */
-export function LegTable({ points, speedKnots, today, departure }: LegTableProps) {
+export function LegTable({ points, speedKnots, today, departure, rowsInSight = 8 }: LegTableProps) {
+  const viewHeight = rowsInSight * ROW_HEIGHT;
   const legCount = Math.max(0, points.length - 1);
   const [scrollTop, setScrollTop] = useState(0);
   const totals = useMemo(() => totalsOrNull(points, speedKnots), [points, speedKnots]);
@@ -64,9 +66,9 @@ export function LegTable({ points, speedKnots, today, departure }: LegTableProps
     departure === null || along === null ? '—' : formatArrival(arrivalTime(departure, along[index]!, speedKnots), departure);
   // An edit may shorten the route below what was scrolled to: the rows drawn are those the
   // shortened table can scroll to, before the browser reports the scroll it clamped.
-  const scrolled = Math.min(scrollTop, Math.max(0, legCount * ROW_HEIGHT - VIEW_HEIGHT));
+  const scrolled = Math.min(scrollTop, Math.max(0, legCount * ROW_HEIGHT - viewHeight));
   const first = Math.max(0, Math.floor(scrolled / ROW_HEIGHT) - EXTRA_ROWS);
-  const end = Math.min(legCount, Math.ceil((scrolled + VIEW_HEIGHT) / ROW_HEIGHT) + EXTRA_ROWS);
+  const end = Math.min(legCount, Math.ceil((scrolled + viewHeight) / ROW_HEIGHT) + EXTRA_ROWS);
   const rows = [];
   for (let index = first; index < end; index += 1) {
     const leg = legOrNull(points, index, speedKnots, today);
@@ -83,7 +85,7 @@ export function LegTable({ points, speedKnots, today, departure }: LegTableProps
 
   return (
     <div className="leg-table" tabIndex={0} role="region" aria-label="Etapper i ruten"
-      style={{ maxHeight: VIEW_HEIGHT + 2 * ROW_HEIGHT }}
+      style={{ maxHeight: viewHeight + 2 * ROW_HEIGHT }}
       onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}>
       <table aria-rowcount={legCount + 2}>
         <colgroup>

@@ -1,7 +1,7 @@
 import './panels.css';
 import { useMemo, useRef, type ChangeEvent } from 'react';
 import { exportRoute, GPX_EXPORT_MESSAGES } from '../gpx/exportRoute';
-import { UploadIcon } from '../icons';
+import { PencilIcon, UploadIcon } from '../icons';
 import { isBusy } from '../launcherStatus';
 import type { StoredRoute } from '../library/libraryDocument';
 import { isKept, keptHandoffRoute, reversedRoute } from '../routes/routeCare';
@@ -11,6 +11,7 @@ import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
 import { LibraryBackupActions } from './LibraryBackupActions';
 import { ListLine } from './ListLine';
+import { MarksSection } from './MarksSection';
 import { PanelHeading } from './PanelHeading';
 import { RouteCard } from './RouteCard';
 import { RouteDetails } from './RouteDetails';
@@ -72,6 +73,19 @@ export function RoutesPanel() {
       </PanelHeading>
       <input ref={fileInput} type="file" accept=".gpx,application/gpx+xml" aria-label="Velg GPX-fil" hidden onChange={onFileChosen} />
 
+      <div className="route-plan-actions">
+        <button type="button" className="secondary-button" onClick={() => workspace.drawing.start()}>
+          <PencilIcon />
+          Tegn ny rute
+        </button>
+        {shownRoute !== null && !shownRoute.isHandoff && (
+          <button type="button" className="secondary-button" onClick={() => workspace.drawing.start(shownRoute.route)}>
+            <PencilIcon />
+            Rediger rute
+          </button>
+        )}
+      </div>
+
       {handoffRoute !== null && (
         <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownRoute?.isHandoff === true}
           kept={handoffKept} onShow={() => select({ kind: 'showRoute', routeId: null })}
@@ -106,6 +120,8 @@ export function RoutesPanel() {
       )}
 
       {shownRoute !== null && <RouteDetails route={shownRoute.route} speedKnots={speedKnots} />}
+
+      <MarksSection />
 
       <details className="more-options">
         <summary>Flere valg</summary>
