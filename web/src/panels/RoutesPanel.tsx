@@ -73,19 +73,6 @@ export function RoutesPanel() {
       </PanelHeading>
       <input ref={fileInput} type="file" accept=".gpx,application/gpx+xml" aria-label="Velg GPX-fil" hidden onChange={onFileChosen} />
 
-      <div className="route-plan-actions">
-        <button type="button" className="secondary-button" onClick={() => workspace.drawing.start()}>
-          <PencilIcon />
-          Tegn ny rute
-        </button>
-        {shownRoute !== null && !shownRoute.isHandoff && (
-          <button type="button" className="secondary-button" onClick={() => workspace.drawing.start(shownRoute.route)}>
-            <PencilIcon />
-            Rediger rute
-          </button>
-        )}
-      </div>
-
       {handoffRoute !== null && (
         <HandoffRouteCard route={handoffRoute} shownAsHandoff={shownRoute?.isHandoff === true}
           kept={handoffKept} onShow={() => select({ kind: 'showRoute', routeId: null })}
@@ -121,8 +108,6 @@ export function RoutesPanel() {
 
       {shownRoute !== null && <RouteDetails route={shownRoute.route} speedKnots={speedKnots} />}
 
-      <MarksSection />
-
       <details className="more-options">
         <summary>Flere valg</summary>
         <div className="more-options-body">
@@ -136,6 +121,21 @@ export function RoutesPanel() {
           <LibraryBackupActions />
         </div>
       </details>
+
+      <div className="route-plan-actions">
+        <button type="button" className="secondary-button" onClick={() => workspace.drawing.start()}>
+          <PencilIcon />
+          Tegn ny rute
+        </button>
+        {shownRoute !== null && !shownRoute.isHandoff && (
+          <button type="button" className="secondary-button" onClick={() => workspace.drawing.start(shownRoute.route)}>
+            <PencilIcon />
+            Rediger rute
+          </button>
+        )}
+      </div>
+
+      <MarksSection />
 
       <ClosingNote>Nye ruteforslag, AIS og vær trenger nett. Dine lokale ruter blir beholdt på denne PC-en.</ClosingNote>
     </div>
