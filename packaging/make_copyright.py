@@ -61,8 +61,23 @@ def read_licence_file(package_dir, name):
     raise CopyrightError(f"{name}: no licence file in {package_dir}")
 
 
-def split_licence(text, name):
-    """The copyright lines of a licence file and the licence text without them."""
+def readme_holders(package_dir):
+    """Copyright lines of a package's README, for a licence file (Apache-2.0) that has none: markdown
+    links become their text and "&copy;" the sign, as the line reads on the package's page."""
+    readme = package_dir / "README.md"
+    if not readme.is_file():
+        return []
+    holders = []
+    for line in readme.read_text(encoding="utf-8").splitlines():
+        plain = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", line.replace("&copy;", "©"))
+        match = COPYRIGHT_LINE.match(plain)
+        if match:
+            holders.append(match.group(1))
+    return holders
+
+
+def split_licence(text, name, package_dir):
+    """The copyright lines of a licence file (else of the README) and the licence text without them."""
     holders, body = [], []
     for line in text.splitlines():
         match = COPYRIGHT_LINE.match(line)
@@ -70,6 +85,8 @@ def split_licence(text, name):
             holders.append(match.group(1))
         else:
             body.append(line)
+    if not holders:
+        holders = readme_holders(package_dir)
     if not holders:
         raise CopyrightError(f"{name}: its licence file has no copyright line")
     return holders, re.sub(r"\n{3,}", "\n\n", "\n".join(body)).strip("\n")
@@ -84,7 +101,7 @@ def npm_paragraphs(packages, node_modules):
     files, licences = [], {}
     for path, name, version, licence in packages:
         package_dir = node_modules.parent / path
-        holders, text = split_licence(read_licence_file(package_dir, name), name)
+        holders, text = split_licence(read_licence_file(package_dir, name), name, package_dir)
         # One standalone paragraph per licence text; a name used with two different texts (two
         # wordings of "MIT") gets the package's name added so that each stays unique.
         key = licence

@@ -19,6 +19,9 @@ const LIBRARY = {
     route("a1", "Hvaler – Strømstad", [[59.07, 11.02], [59.03, 11.1], [58.94, 11.17]]),
     route("b2", "🚢 Tur til Drøbak", [[59.9, 10.7], [59.66, 10.63]]),
   ],
+  marks: [
+    { id: "m1", name: "Ankerplass Kilen", symbol: "anker", lat: 59.05, lng: 11.04, createdAt: 1_765_000_000_000, note: "God bunn.\nLe for sørvest." },
+  ],
   favorites: [
     { id: "osm:node/1", name: "Skjærhalden", lat: 59.024, lng: 11.035 },
     { id: "osm:way/2", name: "Drøbak gjestehavn", lat: 59.663, lng: 10.626 },
@@ -63,14 +66,14 @@ describe("library backup", () => {
     await reloaded.getByText("Din neste tur starter her.").waitFor();
 
     await page.getByLabel("Velg sikkerhetskopi").setInputFiles(backupPath);
-    await page.locator(".notice").getByText("Hentet 2 ruter, 2 favoritter og båtprofilen fra sikkerhetskopien.", { exact: true }).waitFor();
+    await page.locator(".notice").getByText("Hentet 2 ruter, 1 merke, 2 favoritter og båtprofilen fra sikkerhetskopien.", { exact: true }).waitFor();
     await reloaded.getByText("2 lagrede ruter").waitFor();
     assert.equal(await storedLibrary(page), JSON.stringify(backup.library));
 
     // The same backup again adds nothing and keeps every stored entry.
     await page.getByLabel("Velg sikkerhetskopi").setInputFiles(backupPath);
     await page.locator(".notice").getByText(
-      "Sikkerhetskopien inneholdt ikke noe nytt. 4 oppføringer fantes fra før og er beholdt slik de var.", { exact: true }).waitFor();
+      "Sikkerhetskopien inneholdt ikke noe nytt. 5 oppføringer fantes fra før og er beholdt slik de var.", { exact: true }).waitFor();
     assert.equal(await storedLibrary(page), JSON.stringify(backup.library));
     assert.deepEqual(page.pageErrors, []);
   });
@@ -81,7 +84,7 @@ describe("library backup", () => {
     const before = await storedLibrary(page);
     const foreignRoute = { type: "skarvel.desktop.library-backup.v1", library: { ...LIBRARY, routes: [{ ...LIBRARY.routes[0], id: "ny", points: [[59.1, 10.9], [59.2, 10.9]] }] } };
     const cases = [
-      ["rute.json", JSON.stringify(foreignRoute), "Sikkerhetskopien har ruter, favoritter eller båtprofil i et format appen ikke kjenner. Ingenting er endret."],
+      ["rute.json", JSON.stringify(foreignRoute), "Sikkerhetskopien har ruter, merker, favoritter eller båtprofil i et format appen ikke kjenner. Ingenting er endret."],
       ["annet.json", JSON.stringify({ type: "noe annet", library: LIBRARY }), "Filen er ikke en sikkerhetskopi fra Skarvel. Ingenting er endret."],
       ["avkuttet.json", JSON.stringify(foreignRoute).slice(0, 80), "Filen er ikke en sikkerhetskopi fra Skarvel. Ingenting er endret."],
     ];

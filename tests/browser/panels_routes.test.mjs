@@ -1,17 +1,19 @@
-// The routes panel in Chromium: a handheld GPS log of two tracks imported as two routes, listed,
-// measured, drawn with its S and M markers, exported with the same points, and removed; export
-// through the program's save command inside the host.
+// The routes panel in Chromium: a handheld GPS log of two tracks (three segments) and four
+// waypoints imported as three routes and four marks, listed, measured, drawn with its S and M
+// markers, exported with the same points, and removed; export through the program's save command
+// inside the host; the leg table after an import with the panel open.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { GPX_FIXTURE, openWorkspace, selectTab, trackPoints } from "./panels_support.mjs";
+import { GPX_FIXTURE, seriousViolations, openWorkspace, selectTab, trackPoints } from "./panels_support.mjs";
 import { LIBRARY_FILE_KEY, WorkspaceBrowser } from "./workspacePage.mjs";
 
 const fixtureText = readFileSync(GPX_FIXTURE, "utf8");
 const fixturePoints = trackPoints(fixtureText);
-// The log's first track, which the import selects.
+// The first segment of the log's first track, which the import selects.
 const ROUTE_NAME = "2025-07-12 08:41:05";
-const FIRST_TRACK_POINTS = 27;
+const FIRST_TRACK_POINTS = 15;
+const IMPORTED = "3 GPX-ruter og 4 merker er importert og lagret på denne PC-en.";
 
 function distanceNm(points) {
   const radius = 6371008.8 / 1852;
@@ -41,7 +43,7 @@ describe("routes panel", () => {
     await browser?.close();
   });
 
-  it("imports a GPS log as a route per track, shows one measured and drawn, exports the same points and removes it", async () => {
+  it("imports a GPS log as a route per track segment, shows one measured and drawn, exports the same points and removes it", async () => {
     const page = await openWorkspace(browser);
     await selectTab(page, "Mine ruter");
     const panel = page.getByRole("complementary", { name: "Mine ruter" });
@@ -49,14 +51,14 @@ describe("routes panel", () => {
 
     await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
     const notice = page.locator(".notice");
-    await notice.getByText("2 GPX-ruter er importert og lagret på denne PC-en.", { exact: false }).waitFor();
-    assert.match(await notice.innerText(), /1 sporstrekning som møtte strekningen før, er slått sammen med den\. 4 veipunkter i filen er ikke tatt med\./);
+    await notice.getByText(IMPORTED, { exact: true }).waitFor();
 
     assert.equal(fixturePoints.length, 37);
     const trackPointsOne = fixturePoints.slice(0, FIRST_TRACK_POINTS);
     const distance = distanceNm(trackPointsOne);
-    await panel.getByText("2 lagrede ruter").waitFor();
+    await panel.getByText("3 lagrede ruter").waitFor();
     await panel.getByRole("button", { name: /^2025-07-12 11:52:30 .* · 10 punkter$/ }).waitFor();
+    await panel.getByRole("button", { name: /^2025-07-12 08:41:05 2 .* · 12 punkter$/ }).waitFor();
     await panel.getByRole("button", { name: `${ROUTE_NAME} ${distance} nm · ${FIRST_TRACK_POINTS} punkter` }).waitFor();
     const details = panel.locator(".route-details");
     assert.equal(await details.getByRole("heading").innerText(), ROUTE_NAME);
@@ -67,7 +69,7 @@ describe("routes panel", () => {
     await endpoints.first().waitFor();
     assert.deepEqual((await endpoints.allInnerTexts()).map((text) => text.trim()).sort(), ["M", "S"]);
 
-    const card = panel.locator(".route-card", { hasText: ROUTE_NAME });
+    const card = panel.locator(".route-card", { has: page.getByRole("button", { name: new RegExp(`^${ROUTE_NAME} [0-9,]+ nm · ${FIRST_TRACK_POINTS} punkter`) }) });
     await card.getByText("Flere valg").click();
     const [download] = await Promise.all([page.waitForEvent("download"), card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click()]);
     assert.equal(download.suggestedFilename(), "2025-07-12 08-41-05.gpx");
@@ -79,7 +81,7 @@ describe("routes panel", () => {
     await card.getByText("Fjerne denne ruten fra PC-en?").waitFor();
     await card.getByRole("button", { name: "Fjern rute" }).click();
     await notice.getByText("Ruten er fjernet fra denne PC-en.").waitFor();
-    await panel.getByText("1 lagret rute").waitFor();
+    await panel.getByText("2 lagrede ruter").waitFor();
     assert.deepEqual(page.pageErrors, []);
   });
 
@@ -91,8 +93,7 @@ describe("routes panel", () => {
       ["komma.gpx", `<gpx><trk><trkseg><trkpt lat="59,9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg></trk></gpx>`, "GPX-filen inneholder ugyldige koordinater."],
       // Whole points before the break: only the engine's error report tells the file is broken.
       ["avkuttet.gpx", manyPoints(3).replace("</trkseg></trk></gpx>", '<trkpt lat="59.9" lon'), "Filen inneholder ikke gyldig GPX."],
-      ["mange.gpx", manyPoints(5001), "GPX-filen må inneholde mellom 2 og 5 000 punkter."],
-      ["glipp.gpx", `<gpx><trk><trkseg><trkpt lat="59.9" lon="10"/><trkpt lat="59.8" lon="10"/></trkseg><trkseg><trkpt lat="59.79" lon="10"/><trkpt lat="59.7" lon="10"/></trkseg></trk></gpx>`, "GPX-filen har adskilte sporstrekninger. Importer én sammenhengende strekning som rute."],
+      ["mange.gpx", manyPoints(5001).replaceAll("trkpt", "rtept").replace("<trk><trkseg>", "<rte>").replace("</trkseg></trk>", "</rte>"), "GPX-filen må inneholde mellom 2 og 5 000 punkter."],
     ];
     for (const [name, text, message] of cases) {
       await page.getByLabel("Velg GPX-fil").setInputFiles({ name, mimeType: "application/gpx+xml", buffer: Buffer.from(text) });
@@ -115,7 +116,7 @@ describe("routes panel", () => {
     const page = await openWorkspace(browser, { host });
     await selectTab(page, "Mine ruter");
     await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
-    const card = page.locator(".route-card", { hasText: ROUTE_NAME });
+    const card = page.locator(".route-card", { has: page.getByRole("button", { name: new RegExp(`^${ROUTE_NAME} [0-9,]+ nm · ${FIRST_TRACK_POINTS} punkter`) }) });
     await card.getByText("Flere valg").click();
     await card.getByRole("button", { name: "Eksporter rutefil (GPX)" }).click();
     await page.locator(".notice").getByText("GPX-filen er eksportert til stedet du valgte.").waitFor();
@@ -152,9 +153,10 @@ describe("routes panel", () => {
     await harbors.getByRole("button", { name: "Lagret som favoritt" }).waitFor();
 
     await page.evaluate(() => window.__releaseRead());
-    await page.locator(".notice").getByText("2 GPX-ruter er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    await page.locator(".notice").getByText(IMPORTED, { exact: true }).waitFor();
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("skarvel.desktop.library.v1")));
-    assert.equal(stored.routes.length, 2, "the log's two tracks");
+    assert.equal(stored.routes.length, 3, "the log's three track segments");
+    assert.equal(stored.marks.length, 4, "the log's four waypoints");
     assert.equal(stored.favorites.length, 1);
     await selectTab(page, "Havner");
     await page.getByRole("button", { name: "Favoritter 1" }).waitFor();
@@ -188,5 +190,36 @@ describe("routes panel", () => {
     await page.locator(".notice").getByText("GPX-filen er eksportert til stedet du valgte.").waitFor();
     const saves = await page.evaluate(() => window.__calls.filter((call) => call.command === "save_gpx"));
     assert.ok(saves[0].args.content.includes(`<name>${name}</name>`));
+  });
+
+  it("shows the leg table of the route just imported while the panel is open, and a long leg fits its columns", async () => {
+    const page = await openWorkspace(browser);
+    await selectTab(page, "Mine ruter");
+    const panel = page.getByRole("complementary", { name: "Mine ruter" });
+    const legs = panel.getByRole("region", { name: "Etapper i ruten" });
+    await page.getByLabel("Velg GPX-fil").setInputFiles({ name: "kort.gpx", mimeType: "application/gpx+xml", buffer: Buffer.from(manyPoints(600)) });
+    await legs.waitFor();
+    await legs.evaluate((region) => { region.scrollTop = region.scrollHeight; region.dispatchEvent(new Event("scroll")); });
+    await legs.locator("tfoot").getByText("Sum · 599 etapper").waitFor();
+
+    // A 99-hour leg at 6 knots: 598,88 nm due south from 60° N, with the widest figures it can have.
+    const long = `<gpx><rte><name>Lang etappe</name><rtept lat="60" lon="5"/><rtept lat="${60 - 598.88 / 60.0405}" lon="5"/></rte></gpx>`;
+    await page.getByLabel("Velg GPX-fil").setInputFiles({ name: "lang.gpx", mimeType: "application/gpx+xml", buffer: Buffer.from(long) });
+    await panel.locator(".route-details").getByRole("heading", { name: "Lang etappe" }).waitFor();
+    const footer = legs.locator("tfoot tr");
+    await footer.getByText("Sum · 1 etappe").waitFor();
+    assert.deepEqual(await footer.locator("td").allInnerTexts(), ["598,88 nm", "99 t 49 min"]);
+    const rows = legs.locator("tbody tr:not([aria-hidden])");
+    assert.equal(await rows.count(), 1);
+    assert.deepEqual((await rows.first().locator("td").allInnerTexts()).slice(1, 2), ["180°"]);
+    const overflowing = await legs.evaluate((region) =>
+      [...region.querySelectorAll("th, td")].filter((cell) => cell.scrollWidth > cell.clientWidth).map((cell) => cell.textContent));
+    assert.deepEqual(overflowing, []);
+
+    await panel.getByLabel("Avgang").fill("2026-07-12T08:30");
+    await legs.getByRole("columnheader", { name: "ETA", exact: true }).waitFor();
+    assert.equal(await footer.locator("td").last().innerText(), "tor. 12:19");
+    assert.deepEqual(await seriousViolations(page, ".route-details"), []);
+    assert.deepEqual(page.pageErrors, []);
   });
 });

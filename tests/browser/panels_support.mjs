@@ -37,7 +37,7 @@ export async function seriousViolations(page, selector) {
     .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
 }
 
-/** The lat/lon pairs of every trkpt of a GPX text, in order. */
+/** The lat/lon pairs of every track or route point of a GPX text, in order. */
 export function trackPoints(gpxText) {
-  return [...gpxText.matchAll(/<trkpt\s+lat="([^"]+)"\s+lon="([^"]+)"/g)].map((m) => [Number(m[1]), Number(m[2])]);
+  return [...gpxText.matchAll(/<(?:trk|rte)pt\s+lat="([^"]+)"\s+lon="([^"]+)"/g)].map((m) => [Number(m[1]), Number(m[2])]);
 }

@@ -62,10 +62,17 @@ describe("leg table", () => {
       const time = minutes >= 60 ? `${Math.floor(minutes / 60)} t ${minutes % 60} min` : `${minutes} min`;
       return [String(i + 1), course(points[i], to), `${nb(nm)} nm`, time];
     });
-    assert.deepEqual(rows, expected);
+    // The magnetic course sits beside the true one; it is checked below against the variation shown.
+    assert.deepEqual(rows.map(([number, trueCourse, , distance, time]) => [number, trueCourse, distance, time]), expected);
     assert.deepEqual([rows[0][1], rows[1][1]], ["000°", "090°"]);
-    assert.equal(rows[0][2], "60,04 nm");
-    assert.equal(rows[0][3], "10 t 0 min");
+    assert.equal(rows[0][3], "60,04 nm");
+    assert.equal(rows[0][4], "10 t 0 min");
+    // The first leg starts where the variation is given: its magnetic course is the true one less an easterly variation.
+    const shown = await page.locator(".leg-variation strong").innerText();
+    const [, size, side] = /^(\d+,\d)° ([ØV])$/.exec(shown);
+    const variation = Number(size.replace(",", ".")) * (side === "Ø" ? 1 : -1);
+    const magnetic = Number(rows[0][2].replace("°", ""));
+    assert.ok(Math.abs(((magnetic + variation + 540) % 360) - 180) <= 1, `${rows[0][2]} with variation ${shown}`);
     const total = points.slice(1).reduce((sum, to, i) => sum + haversineNm(points[i], to), 0);
     const totals = await table.locator("tfoot tr").evaluate((tr) => [...tr.cells].map((cell) => cell.textContent));
     assert.deepEqual(totals.slice(0, 2), ["Sum · 3 etapper", `${nb(total)} nm`]);

@@ -16,15 +16,14 @@ def gpx_number(value):
 
 
 def workspace_gpx(name, points):
+    """A route as `<rte>` with its name; points without names, as a recorded track's are."""
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         '<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1">',
-        "  <trk>",
+        "  <rte>",
         f"    <name>{name}</name>",
-        "    <trkseg>",
-        *(f'      <trkpt lat="{gpx_number(lat)}" lon="{gpx_number(lon)}" />' for lat, lon in points),
-        "    </trkseg>",
-        "  </trk>",
+        *(f'    <rtept lat="{gpx_number(lat)}" lon="{gpx_number(lon)}" />' for lat, lon in points),
+        "  </rte>",
         "</gpx>",
     ]
     return ("\n".join(lines) + "\n").encode("utf-8")

@@ -140,7 +140,7 @@ async function gpxImportRatio(): Promise<{ ratio: number; importMs: number; pars
   // round then moves the medians little.
   for (let round = 0; round < 17; round += 1) {
     let start = performance.now();
-    const { routes } = await importGpxFile(file, 0, Date.now());
+    const { routes } = await importGpxFile(file, () => EMPTY_LIBRARY, Date.now());
     importTimes.push(performance.now() - start);
     points = routes.reduce((sum, route) => sum + route.points.length, 0);
     await nextFrame();

@@ -65,6 +65,18 @@ TEST_F(SaveLibraryBackup, WritesAndReplacesWholeInAnyLetterCaseOfTheExtension)
     EXPECT_EQ(names_in(directory_), (std::set<std::string> { "kopi.json", "KOPI.JSON", "kopi.2026.Json" }));
 }
 
+// The check looks at the frame only, so the library's parts (marks among them) pass as the page wrote them.
+TEST_F(SaveLibraryBackup, WritesALibraryWithMarks)
+{
+    const fs::path target = directory_ / "kopi.json";
+    const std::string content = R"({"type":"skarvel.desktop.library-backup.v1","library":{"version":1,"routes":[],)"
+                                R"("marks":[{"id":"m","name":"Ankerplass","symbol":"anker","lat":59.1,"lng":10.2,)"
+                                R"("createdAt":1,"note":"God bunn\nLe"}],"favorites":[]}})"
+                                "\n";
+    ASSERT_EQ(save_library_backup(target, content), Result<void>());
+    EXPECT_EQ(read_file(target), content);
+}
+
 TEST_F(SaveLibraryBackup, RefusesBeforeWritingAnything)
 {
     const struct {

@@ -49,9 +49,15 @@ void expect_faults(std::span<const DocumentCase> cases)
 
 TEST(GpxDocumentCheck, AcceptsSelfContainedGpx)
 {
-    const std::array<testing::RoutePoint, 3> points { { { 59.9, 10.7 }, { 59.0466, -0.0466 }, { 0, 5e-7 } } };
+    const std::array<testing::RoutePoint, 3> points { { { 59.9, 10.7, "Bøye & <1>" }, { 59.0466, -0.0466 }, { 0, 5e-7, "Mål" } } };
+    const std::array<testing::Mark, 2> marks { {
+        { 59.1, 10.2, "Ankerplass \"Le\"", "anker", "God bunn\nLe for 'sørvest'" },
+        { -0.0466, 179.5, "Skjær", "fare" },
+    } };
     const DocumentCase cases[] = {
         { testing::workspace_gpx_document("Fisk & skjell <Hvaler> \"'", points), std::nullopt },
+        { testing::workspace_marks_gpx_document(marks), std::nullopt },
+        { testing::workspace_marks_gpx_document({}), std::nullopt },
         { "<gpx/>", std::nullopt },
         { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- før -->\n \t\r\n<gpx></gpx>\n<!-- etter -->\n\n",
             std::nullopt },

@@ -55,7 +55,7 @@ std::string small_route_document()
 {
     const std::array<testing::RoutePoint, 2> points { { { 59.9, 10.7 }, { 60.05, -0.0466 } } };
     std::string document = testing::workspace_gpx_document("Ø & <b>", points);
-    document.insert(document.find("  <trk>"), "  <!-- rute -->\n  <extensions><![CDATA[x]]></extensions>\n");
+    document.insert(document.find("  <rte>"), "  <!-- rute -->\n  <extensions><![CDATA[x]]></extensions>\n");
     return document;
 }
 

@@ -1,22 +1,31 @@
-// Exporting a stored route: the native save dialog inside the program, a download in a browser.
+// Exporting a stored route, or the marks: the native save dialog inside the program, a download
+// in a browser.
 
 import { invoke, isDesktopHost } from '../desktop';
-import type { StoredRoute } from '../library/libraryDocument';
+import type { Mark, StoredRoute } from '../library/libraryDocument';
 import { saveDownload } from '../saveDownload';
 import { exportFileName } from './gpxFileNames';
-import { writeGpx } from './writeGpx';
+import { writeGpx, writeMarksGpx } from './writeGpx';
 
 export const GPX_EXPORT_MESSAGES = {
   saved: 'GPX-filen er eksportert til stedet du valgte.',
   failed: 'GPX-filen kunne ikke eksporteres. Ruten din er fortsatt lagret i appen.',
+  marksFailed: 'GPX-filen kunne ikke eksporteres. Merkene dine er fortsatt lagret i appen.',
 } as const;
 
 export type ExportOutcome = 'saved' | 'cancelled' | 'downloaded';
 
 /** Resolves with what happened; rejects on any failure (the caller shows the fixed text). */
-export async function exportRoute(route: StoredRoute): Promise<ExportOutcome> {
-  const fileName = exportFileName(route.name);
-  const content = writeGpx(route.name, route.points);
+export function exportRoute(route: StoredRoute): Promise<ExportOutcome> {
+  return exportGpx(exportFileName(route.name), writeGpx(route.name, route.points));
+}
+
+/** All marks as waypoints in one file, as `exportRoute` does it. */
+export function exportMarks(marks: readonly Mark[]): Promise<ExportOutcome> {
+  return exportGpx(exportFileName('merker'), writeMarksGpx(marks));
+}
+
+async function exportGpx(fileName: string, content: string): Promise<ExportOutcome> {
   if (!isDesktopHost()) {
     saveDownload(fileName, content, 'application/gpx+xml');
     return 'downloaded';

@@ -1,19 +1,39 @@
 import { describe, expect, it } from 'vitest';
-import { readGpx } from './readGpx';
-import { escapeGpxName, formatGpxNumber, writeGpx } from './writeGpx';
+import { EMPTY_LIBRARY, type Mark, type StoredRoute } from '../library/libraryDocument';
+import { importGpxFile } from './importGpxFile';
+import { escapeGpxName, formatGpxNumber, writeGpx, writeMarksGpx } from './writeGpx';
 
 describe('GPX writer', () => {
-  it('writes the exact document', () => {
-    expect(writeGpx('Fisk & skjell', [{ lat: 59.9, lng: -0.0466 }, { lat: 5e-7, lng: 0 }])).toBe(
+  it('writes a route as the exact document', () => {
+    expect(writeGpx('Fisk & skjell', [{ lat: 59.9, lng: -0.0466, name: 'Bøye <3>' }, { lat: 5e-7, lng: 0 }])).toBe(
       '<?xml version="1.0" encoding="UTF-8"?>\n' +
         '<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1">\n' +
-        '  <trk>\n' +
+        '  <rte>\n' +
         '    <name>Fisk &amp; skjell</name>\n' +
-        '    <trkseg>\n' +
-        '      <trkpt lat="59.9" lon="-0.0466" />\n' +
-        '      <trkpt lat="5e-7" lon="0" />\n' +
-        '    </trkseg>\n' +
-        '  </trk>\n' +
+        '    <rtept lat="59.9" lon="-0.0466"><name>Bøye &lt;3&gt;</name></rtept>\n' +
+        '    <rtept lat="5e-7" lon="0" />\n' +
+        '  </rte>\n' +
+        '</gpx>\n',
+    );
+  });
+
+  it('writes marks as the exact document', () => {
+    const marks: Mark[] = [
+      { id: 'a', name: 'Ankerplass', symbol: 'anker', lat: 59.1, lng: 10.2, createdAt: 0, note: 'God bunn\n"le"' },
+      { id: 'b', name: 'Skjær', symbol: 'fare', lat: 59.2, lng: 10.3, createdAt: 0 },
+    ];
+    expect(writeMarksGpx(marks)).toBe(
+      '<?xml version="1.0" encoding="UTF-8"?>\n' +
+        '<gpx version="1.1" creator="Skarvel" xmlns="http://www.topografix.com/GPX/1/1">\n' +
+        '  <wpt lat="59.1" lon="10.2">\n' +
+        '    <name>Ankerplass</name>\n' +
+        '    <desc>God bunn\n&quot;le&quot;</desc>\n' +
+        '    <sym>anker</sym>\n' +
+        '  </wpt>\n' +
+        '  <wpt lat="59.2" lon="10.3">\n' +
+        '    <name>Skjær</name>\n' +
+        '    <sym>fare</sym>\n' +
+        '  </wpt>\n' +
         '</gpx>\n',
     );
   });
@@ -44,8 +64,34 @@ describe('GPX writer', () => {
     expect(escapeGpxName(name)).toBe(escaped);
   });
 
-  it('reads back the points it wrote', () => {
-    const points = [{ lat: 59.91, lng: 10.73 }, { lat: -33.8688197, lng: 151.2092955 }, { lat: 1e-9, lng: -179.9999999 }];
-    expect(readGpx(writeGpx('Tur <1>', points)).parts.map((part) => part.points)).toEqual([points]);
+  const asFile = (name: string, text: string) => ({
+    name,
+    size: text.length,
+    arrayBuffer: async () => new TextEncoder().encode(text).buffer,
+  });
+  const route = (name: string, points: StoredRoute['points']): StoredRoute => ({ id: 'x', name, points, createdAt: 0 });
+
+  it.each([
+    ['plain points', route('Tur', [{ lat: 59.91, lng: 10.73 }, { lat: 59.95, lng: 10.8 }])],
+    ['every digit of a double, tiny and edge values', route('Presis', [{ lat: -33.8688197, lng: 151.2092955 }, { lat: 1e-9, lng: -179.9999999 }, { lat: 0.1 + 0.2, lng: 180 }, { lat: -90, lng: 59.123456789012344 }])],
+    ['markup, quotes and letters beyond the basic plane in names', route('Fisk & "skjell" <\'1\'> 🐟', [{ lat: 59, lng: 10, name: 'A & B' }, { lat: 59.1, lng: 10, name: '<Bøye 🐟>' }])],
+    ['a name of 80 characters and a point with one beside points without', route('N'.repeat(80), [{ lat: 1, lng: 1 }, { lat: 2, lng: 2, name: 'Midt' }, { lat: 3, lng: 3 }])],
+  ])('gives back the same route when written and read: %s', async (_case, written) => {
+    const imported = await importGpxFile(asFile('annet navn.gpx', writeGpx(written.name, written.points)), () => EMPTY_LIBRARY, 0);
+    expect(imported.routes.map(({ name, points }) => ({ name, points }))).toEqual([{ name: written.name, points: written.points }]);
+    expect(imported.marks).toEqual([]);
+  });
+
+  it('gives back the same marks when written and read', async () => {
+    const marks: Mark[] = [
+      { id: 'a', name: 'Ankerplass & le', symbol: 'anker', lat: 59.123456789012344, lng: 10.2, createdAt: 0, note: 'God bunn.\nLe for\tsørvest "alltid"' },
+      { id: 'b', name: 'Skjær 🪨', symbol: 'fare', lat: -0.0466, lng: -179.5, createdAt: 0 },
+      { id: 'c', name: 'Havn', symbol: 'havn', lat: 5e-7, lng: 1, createdAt: 0 },
+      { id: 'd', name: 'Bading', symbol: 'badeplass', lat: 60, lng: 11, createdAt: 0 },
+      { id: 'e', name: 'Merke', symbol: 'merke', lat: 61, lng: 12, createdAt: 0 },
+    ];
+    const imported = await importGpxFile(asFile('merker.gpx', writeMarksGpx(marks)), () => EMPTY_LIBRARY, 0);
+    expect(imported.marks.map(({ id: _id, ...mark }) => mark)).toEqual(marks.map(({ id: _id, ...mark }) => mark));
+    expect(imported.routes).toEqual([]);
   });
 });

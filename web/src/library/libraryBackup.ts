@@ -6,9 +6,11 @@ import {
   cleanBoat,
   cleanFavorite,
   cleanLibrary,
+  cleanMark,
   cleanRoute,
   DEFAULT_BOAT,
   MAX_FAVORITES,
+  MAX_MARKS,
   MAX_ROUTES,
   type BoatProfile,
   type LibraryDocument,
@@ -21,7 +23,7 @@ export const MAX_BACKUP_BYTES = 16_000_000;
 export const BACKUP_TOO_LARGE_TEXT = 'Filen er for stor til å være en sikkerhetskopi fra Skarvel. Ingenting er endret.';
 export const NOT_A_BACKUP_TEXT = 'Filen er ikke en sikkerhetskopi fra Skarvel. Ingenting er endret.';
 export const FOREIGN_SHAPE_TEXT =
-  'Sikkerhetskopien har ruter, favoritter eller båtprofil i et format appen ikke kjenner. Ingenting er endret.';
+  'Sikkerhetskopien har ruter, merker, favoritter eller båtprofil i et format appen ikke kjenner. Ingenting er endret.';
 
 /** The backup file's text: the cleaned library in a frame that names what the file is. */
 export function backupText(library: LibraryDocument): string {
@@ -44,6 +46,7 @@ function hasRouteShape(value: unknown): boolean {
   );
 }
 
+/** A favourite's shape, which a mark shares (a mark's other fields are for cleaning to judge). */
 function hasFavoriteShape(value: unknown): boolean {
   return isPlainObject(value) && typeof value.id === 'string' && typeof value.name === 'string' &&
     typeof value.lat === 'number' && typeof value.lng === 'number';
@@ -51,8 +54,8 @@ function hasFavoriteShape(value: unknown): boolean {
 
 /**
  * The library inside a backup text, still uncleaned, or the reason the file is refused. A file is
- * refused whole when it is not a backup or when any entry is not even shaped as a route, a
- * favourite or a boat profile: such a file was not written by the app, and taking part of it
+ * refused whole when it is not a backup or when any entry is not even shaped as a route, a mark,
+ * a favourite or a boat profile (backups from before marks have none): such a file was not written by the app, and taking part of it
  * would hide that. Entries of the right shape that break a library rule are left out one by one.
  */
 export function readBackup(text: string): { readonly library: Readonly<Record<string, unknown>> } | { readonly errorText: string } {
@@ -65,8 +68,13 @@ export function readBackup(text: string): { readonly library: Readonly<Record<st
   if (!isPlainObject(parsed) || parsed.type !== BACKUP_TYPE || !isPlainObject(parsed.library)) {
     return { errorText: NOT_A_BACKUP_TEXT };
   }
-  const { routes, favorites, boat } = parsed.library;
-  if (!isArrayOf(routes, hasRouteShape) || !isArrayOf(favorites, hasFavoriteShape) || !isPlainObject(boat)) {
+  const { routes, marks, favorites, boat } = parsed.library;
+  if (
+    !isArrayOf(routes, hasRouteShape) ||
+    (marks !== undefined && !isArrayOf(marks, hasFavoriteShape)) ||
+    !isArrayOf(favorites, hasFavoriteShape) ||
+    !isPlainObject(boat)
+  ) {
     return { errorText: FOREIGN_SHAPE_TEXT };
   }
   return { library: parsed.library };
@@ -74,13 +82,14 @@ export function readBackup(text: string): { readonly library: Readonly<Record<st
 
 export interface RestoreSummary {
   readonly addedRoutes: number;
+  readonly addedMarks: number;
   readonly addedFavorites: number;
   readonly boatRestored: boolean;
   /** Entries whose id the library already holds: the stored one is kept. */
   readonly alreadyStored: number;
   /** Entries that break a rule of the library, or repeat an id within the backup. */
   readonly invalid: number;
-  /** Entries that would take the library past 100 routes or 500 favourites. */
+  /** Entries that would take the library past 100 routes, 1,000 marks or 500 favourites. */
   readonly overLimit: number;
 }
 
@@ -126,20 +135,29 @@ export function mergeBackup(
   backup: Readonly<Record<string, unknown>>,
 ): { readonly library: LibraryDocument; readonly summary: RestoreSummary } {
   const restoredRoutes = cleanEach(backup.routes as readonly unknown[], cleanRoute);
+  const restoredMarks = cleanEach((backup.marks ?? []) as readonly unknown[], cleanMark);
   const restoredFavorites = cleanEach(backup.favorites as readonly unknown[], cleanFavorite);
   const routes = mergeById(stored.routes, restoredRoutes.kept, MAX_ROUTES);
+  const marks = mergeById(stored.marks, restoredMarks.kept, MAX_MARKS);
   const favorites = mergeById(stored.favorites, restoredFavorites.kept, MAX_FAVORITES);
   const backupBoat = cleanBoat(backup.boat);
   const boatRestored = sameBoat(stored.boat, DEFAULT_BOAT) && !sameBoat(backupBoat, DEFAULT_BOAT);
   return {
-    library: { version: 1, boat: boatRestored ? backupBoat : stored.boat, routes: routes.merged, favorites: favorites.merged },
+    library: {
+      version: 1,
+      boat: boatRestored ? backupBoat : stored.boat,
+      routes: routes.merged,
+      marks: marks.merged,
+      favorites: favorites.merged,
+    },
     summary: {
       addedRoutes: routes.added,
+      addedMarks: marks.added,
       addedFavorites: favorites.added,
       boatRestored,
-      alreadyStored: routes.alreadyStored + favorites.alreadyStored,
-      invalid: restoredRoutes.invalid + restoredFavorites.invalid,
-      overLimit: routes.overLimit + favorites.overLimit,
+      alreadyStored: routes.alreadyStored + marks.alreadyStored + favorites.alreadyStored,
+      invalid: restoredRoutes.invalid + restoredMarks.invalid + restoredFavorites.invalid,
+      overLimit: routes.overLimit + marks.overLimit + favorites.overLimit,
     },
   };
 }
@@ -151,6 +169,7 @@ const plural = (n: number, one: string, many: string) => `${count.format(n)} ${n
 export function restoreSummaryText(summary: RestoreSummary): string {
   const added: string[] = [];
   if (summary.addedRoutes > 0) added.push(plural(summary.addedRoutes, 'rute', 'ruter'));
+  if (summary.addedMarks > 0) added.push(plural(summary.addedMarks, 'merke', 'merker'));
   if (summary.addedFavorites > 0) added.push(plural(summary.addedFavorites, 'favoritt', 'favoritter'));
   if (summary.boatRestored) added.push('båtprofilen');
   const sentences = [
@@ -168,7 +187,7 @@ export function restoreSummaryText(summary: RestoreSummary): string {
     sentences.push(`${entries(summary.invalid)} var ${broken} og er utelatt.`);
   }
   if (summary.overLimit > 0) {
-    sentences.push(`${entries(summary.overLimit)} fikk ikke plass (høyst 100 ruter og 500 favoritter).`);
+    sentences.push(`${entries(summary.overLimit)} fikk ikke plass (høyst 100 ruter, 1 000 merker og 500 favoritter).`);
   }
   return sentences.join(' ');
 }

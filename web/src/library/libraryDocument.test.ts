@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cleanLibrary, DEFAULT_BOAT, EMPTY_LIBRARY } from './libraryDocument';
+import { cleanLibrary, DEFAULT_BOAT, EMPTY_LIBRARY, MAX_MARKS } from './libraryDocument';
 
 const twoPoints = [
   { lat: 60, lng: 5 },
@@ -21,10 +21,10 @@ describe('cleanLibrary: the document itself', () => {
   });
 
   it('gives the empty document with the default boat, no routes and no favorites', () => {
-    expect(EMPTY_LIBRARY).toEqual({ version: 1, boat: DEFAULT_BOAT, routes: [], favorites: [] });
+    expect(EMPTY_LIBRARY).toEqual({ version: 1, boat: DEFAULT_BOAT, routes: [], marks: [], favorites: [] });
     expect(JSON.stringify(EMPTY_LIBRARY)).toBe(
       '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,' +
-        '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"favorites":[]}',
+        '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"marks":[],"favorites":[]}',
     );
   });
 
@@ -40,7 +40,7 @@ describe('cleanLibrary: the document itself', () => {
       '{"version":1,"boat":{"name":"Måke","speed":7,"draughtM":null,"airDraftM":null,"beamM":null,' +
         '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[{"id":"r1","name":"Bergen–Florø",' +
         '"points":[{"lat":60,"lng":5},{"lat":61,"lng":5}],"createdAt":1700000000000,"source":"manual"}],' +
-        '"favorites":[{"id":"h","name":"Havn","lat":60,"lng":5}]}',
+        '"marks":[],"favorites":[{"id":"h","name":"Havn","lat":60,"lng":5}]}',
     );
   });
 });
@@ -119,6 +119,39 @@ describe('cleanLibrary: routes', () => {
 
   it('gives no routes when routes is not an array', () => {
     expect(keptRoutes({ 0: validRoute })).toEqual([]);
+  });
+});
+
+describe('cleanLibrary: marks', () => {
+  const validMark = { id: 'm1', name: 'Ankerplass', symbol: 'anker', lat: 59.1, lng: 10.2, createdAt: 1700000000000 };
+  const keptMarks = (marks: unknown) => cleanLibrary({ marks }).marks;
+
+  it.each<[string, object, object | undefined]>([
+    ['a valid mark', validMark, validMark],
+    ['a note with line breaks and tabs, trimmed', { ...validMark, note: ' God bunn\n\tle ' }, { ...validMark, note: 'God bunn\n\tle' }],
+    ['a blank note left out', { ...validMark, note: '  ' }, validMark],
+    ['a note cut to 500', { ...validMark, note: 'x'.repeat(600) }, { ...validMark, note: 'x'.repeat(500) }],
+    ['a blank name', { ...validMark, name: ' ' }, { ...validMark, name: 'Merke' }],
+    ['a trimmed id and name', { ...validMark, id: ' m1 ', name: ' A ' }, { ...validMark, name: 'A' }],
+    ['extra fields dropped', { ...validMark, color: 'red' }, validMark],
+    ['an unknown symbol', { ...validMark, symbol: 'kanon' }, undefined],
+    ['no symbol', { ...validMark, symbol: undefined }, undefined],
+    ['a control character in the note', { ...validMark, note: 'a\u0007' }, undefined],
+    ['a control character in the name', { ...validMark, name: 'a\u0000' }, undefined],
+    ['a latitude of 91', { ...validMark, lat: 91 }, undefined],
+    ['a longitude as text', { ...validMark, lng: '10' }, undefined],
+    ['no createdAt', { ...validMark, createdAt: undefined }, undefined],
+    ['a blank id', { ...validMark, id: '  ' }, undefined],
+  ])('%s', (_, mark, kept) => {
+    expect(keptMarks([mark])).toEqual(kept === undefined ? [] : [kept]);
+  });
+
+  it('keeps the first of a repeated id and at most 1,000 marks, invalid ones dropped first', () => {
+    const many = [{ ...validMark, lat: 100 }, ...Array.from({ length: MAX_MARKS + 5 }, (_, i) => ({ ...validMark, id: `m${i}` }))];
+    const kept = keptMarks([validMark, { ...validMark, name: 'Annen' }, ...many]);
+    expect(kept).toHaveLength(MAX_MARKS);
+    expect(kept[0]).toEqual(validMark);
+    expect(kept.filter((m) => m.id === 'm1').map((m) => m.name)).toEqual(['Ankerplass']);
   });
 });
 

@@ -1,4 +1,4 @@
-// The library document: everything the user keeps in the workspace (stored routes, favorite
+// The library document: everything the user keeps in the workspace (stored routes, marks, favorite
 // harbors, the boat profile), and the cleaning that every read and every write goes through.
 // Lengths are UTF-16 code units, as JavaScript counts them.
 
@@ -23,6 +23,22 @@ export interface StoredRoute {
   readonly source?: RouteSource;
 }
 
+/** The symbols a mark can carry, as GPX `<sym>` carries them too. */
+export const MARK_SYMBOLS = ['merke', 'anker', 'havn', 'fare', 'badeplass'] as const;
+export type MarkSymbol = (typeof MARK_SYMBOLS)[number];
+
+/** A place the user marked on the chart: an anchorage, a hazard, a swimming spot. */
+export interface Mark {
+  readonly id: string;
+  readonly name: string;
+  readonly symbol: MarkSymbol;
+  readonly lat: number;
+  readonly lng: number;
+  readonly createdAt: number;
+  /** Free text, line breaks allowed; left out when empty. */
+  readonly note?: string;
+}
+
 export interface FavoriteHarbor {
   readonly id: string;
   readonly name: string;
@@ -44,11 +60,14 @@ export interface LibraryDocument {
   readonly version: 1;
   readonly boat: BoatProfile;
   readonly routes: readonly StoredRoute[];
+  readonly marks: readonly Mark[];
   readonly favorites: readonly FavoriteHarbor[];
 }
 
 export const MAX_ROUTES = 100;
+export const MAX_MARKS = 1000;
 export const MAX_FAVORITES = 500;
+export const MAX_NOTE_LENGTH = 500;
 export const MAX_NAME_LENGTH = 80;
 export const MAX_ROUTE_POINTS = 30000;
 const MIN_ROUTE_POINTS = 2;
@@ -99,13 +118,15 @@ function cleanPoint(value: unknown): RoutePoint | undefined {
   return cleaned === '' ? { lat, lng } : { lat, lng, name: cleaned };
 }
 
+function isValidId(value: unknown): value is string {
+  return typeof value === 'string' && value.length <= MAX_ID_LENGTH && value.trim() !== '' && !CONTROL_CHARACTER.test(value);
+}
+
 /** One stored route by the rules above; undefined when it breaks one and is dropped. */
 export function cleanRoute(value: unknown): StoredRoute | undefined {
   if (!isPlainObject(value)) return undefined;
   const { id, name, points, createdAt, fromName, toName, source } = value;
-  if (typeof id !== 'string' || id.length > MAX_ID_LENGTH || id.trim() === '' || CONTROL_CHARACTER.test(id)) {
-    return undefined;
-  }
+  if (!isValidId(id)) return undefined;
   const cleanedName = cleanName(name, 'Min rute');
   if (cleanedName === undefined) return undefined;
   if (!Array.isArray(points) || points.length < MIN_ROUTE_POINTS || points.length > MAX_ROUTE_POINTS) return undefined;
@@ -164,6 +185,45 @@ function cleanRoutes(value: unknown): readonly StoredRoute[] {
   return markClean(kept.slice(0, MAX_ROUTES));
 }
 
+const NOTE_CONTROL_CHARACTER = /[\u0000-\u0008\u000b-\u001f\u007f]/;
+
+/** A mark's note: line breaks and tabs allowed, other controls not; trimmed and cut; '' when empty. */
+function cleanNote(value: unknown): string | undefined {
+  if (value === undefined) return '';
+  if (typeof value !== 'string' || NOTE_CONTROL_CHARACTER.test(value)) return undefined;
+  return cutText(wellFormedText(value).trim(), MAX_NOTE_LENGTH);
+}
+
+/** One mark by the rules of a stored route's fields; undefined when it breaks one and is dropped. */
+export function cleanMark(value: unknown): Mark | undefined {
+  if (!isPlainObject(value)) return undefined;
+  const { id, name, symbol, lat, lng, createdAt, note } = value;
+  if (!isValidId(id)) return undefined;
+  const cleanedName = cleanName(name, 'Merke');
+  if (cleanedName === undefined) return undefined;
+  if (typeof symbol !== 'string' || !(MARK_SYMBOLS as readonly string[]).includes(symbol)) return undefined;
+  if (!isFiniteIn(lat, -90, 90) || !isFiniteIn(lng, -180, 180)) return undefined;
+  if (!isFiniteIn(createdAt, 0, MAX_TIME_VALUE)) return undefined;
+  const cleanedNote = cleanNote(note);
+  if (cleanedNote === undefined) return undefined;
+  const mark: Mark = { id: id.trim(), name: cleanedName, symbol: symbol as MarkSymbol, lat, lng, createdAt };
+  return cleanedNote === '' ? mark : { ...mark, note: cleanedNote };
+}
+
+function cleanMarks(value: unknown): readonly Mark[] {
+  if (!Array.isArray(value)) return [];
+  if (isKnownClean(value)) return value as readonly Mark[];
+  const kept: Mark[] = [];
+  const ids = new Set<string>();
+  for (const entry of value) {
+    const mark = isKnownClean(entry) ? (entry as Mark) : cleanMark(entry);
+    if (mark === undefined || ids.has(mark.id)) continue;
+    ids.add(mark.id);
+    kept.push(markClean(mark));
+  }
+  return markClean(kept.slice(0, MAX_MARKS));
+}
+
 /** One favourite harbour by the rules above; undefined when it breaks one and is dropped. */
 export function cleanFavorite(value: unknown): FavoriteHarbor | undefined {
   if (!isPlainObject(value)) return undefined;
@@ -217,6 +277,7 @@ export function cleanLibrary(value: unknown): LibraryDocument {
     version: 1,
     boat: cleanBoat(fields.boat),
     routes: cleanRoutes(fields.routes),
+    marks: cleanMarks(fields.marks),
     favorites: cleanFavorites(fields.favorites),
   };
 }

@@ -109,8 +109,9 @@ function routeListText(routes: readonly StoredRoute[]): string {
 /** The stored text of a cleaned document: exactly `JSON.stringify(library)`, without serialising unchanged routes again. */
 export function libraryText(library: LibraryDocument): string {
   const boat = JSON.stringify(library.boat);
+  const marks = JSON.stringify(library.marks);
   const favorites = JSON.stringify(library.favorites);
-  return `{"version":${library.version},"boat":${boat},"routes":[${routeListText(library.routes)}],"favorites":${favorites}}`;
+  return `{"version":${library.version},"boat":${boat},"routes":[${routeListText(library.routes)}],"marks":${marks},"favorites":${favorites}}`;
 }
 
 export type PreparedSave =
@@ -124,7 +125,11 @@ export type PreparedSave =
  */
 export function prepareSave(document: LibraryDocument): PreparedSave {
   const cleaned = cleanLibrary(document);
-  if (cleaned.routes.length !== document.routes.length || cleaned.favorites.length !== document.favorites.length) {
+  if (
+    cleaned.routes.length !== document.routes.length ||
+    cleaned.marks.length !== document.marks.length ||
+    cleaned.favorites.length !== document.favorites.length
+  ) {
     return { kind: 'dropped' };
   }
   const text = libraryText(cleaned);

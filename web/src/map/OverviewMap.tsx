@@ -1,11 +1,12 @@
 import L from 'leaflet';
 import { memo, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { HarborPlace } from '../harbors/harborPlace';
-import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon, RulerIcon } from '../icons';
+import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PencilIcon, PlusIcon, RouteIcon, RulerIcon, StarIcon } from '../icons';
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
-import type { RoutePoint } from '../library/libraryDocument';
-import { useFollow, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import type { Mark, RoutePoint } from '../library/libraryDocument';
+import { useStore } from '../workspace/store';
+import { useFollow, useLibrary, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { FollowBox } from './FollowBox';
 import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
@@ -18,11 +19,13 @@ import { HARBORS_MIN_ZOOM } from './drawHarbors';
 import { routeBounds } from './drawRoute';
 import { HarborsOverlay } from './HarborsOverlay';
 import { MapContext, useLeafletMap } from './MapContext';
+import { MarksOverlay } from './MarksOverlay';
 import { MeasureTool } from './MeasureTool';
 import { NauticalScale } from './NauticalScale';
 import { PointerPosition } from './PointerPosition';
 import { PositionOverlay } from './PositionOverlay';
 import { PositionReadout } from './PositionReadout';
+import { RouteDrawTool } from './RouteDrawTool';
 import { RouteOverlay } from './RouteOverlay';
 import { useMapEvent } from './useMapEvent';
 import { DETAIL_ZOOM, ViewController } from './ViewController';
@@ -81,6 +84,32 @@ interface MapToolsProps {
   readonly onMeasuring: (measuring: boolean) => void;
 }
 
+/** The buttons that start drawing a route and placing a mark; each is pressed while its work goes on. */
+function PlanningTools() {
+  const workspace = useWorkspace();
+  const drawing = useStore(workspace.drawing.store, (draft) => draft !== null);
+  const placing = useStore(workspace.marks.store, (state) => state.placing);
+  return (
+    <>
+      <button type="button" className="map-tool" aria-label="Ny rute" aria-pressed={drawing}
+        title={drawing ? 'Du tegner en rute' : 'Tegn en ny rute i kartet'}
+        onClick={() => workspace.drawing.start()}>
+        <PencilIcon />
+      </button>
+      <button type="button" className="map-tool" aria-label="Nytt merke" aria-pressed={placing}
+        title={placing ? 'Klikk i kartet der merket skal stå' : 'Sett et merke i kartet'}
+        onClick={() => workspace.marks.setPlacing(!placing)}
+        onKeyDown={(event) => {
+          if (event.key !== 'Escape' || !placing) return;
+          event.preventDefault();
+          workspace.marks.setPlacing(false);
+        }}>
+        <StarIcon />
+      </button>
+    </>
+  );
+}
+
 function MapTools({ routePoints, pack, fix, measuring, onMeasuring }: MapToolsProps) {
   const map = useLeafletMap();
   return (
@@ -108,6 +137,7 @@ function MapTools({ routePoints, pack, fix, measuring, onMeasuring }: MapToolsPr
         }}>
         <RulerIcon />
       </button>
+      <PlanningTools />
       {routePoints === null ? null : (
         <button type="button" className="map-tool" aria-label="Vis hele GPX-ruten" title="Vis hele ruten"
           onClick={() => map.fitBounds(routeBounds(routePoints), { padding: [45, 45], maxZoom: DETAIL_ZOOM })}>
@@ -168,6 +198,40 @@ function UnreadableBox() {
   );
 }
 
+/**
+ * The marks on the map, and what a click does while marks are placed or a route drawn: a click on
+ * the map places a mark, a click on a mark adds it to the route being drawn or opens it.
+ */
+function MarkLayers() {
+  const workspace = useWorkspace();
+  const marks = useLibrary((library) => library.marks);
+  const placing = useStore(workspace.marks.store, (state) => state.placing);
+  const map = useLeafletMap();
+  useLayoutEffect(() => {
+    map.getContainer().classList.toggle('placing-mark', placing);
+  }, [map, placing]);
+  useMapEvent<L.LeafletMouseEvent>('click', (event) => {
+    if (workspace.marks.store.get().placing) void workspace.marks.place(event.latlng.wrap(), Date.now());
+  });
+  // Keyboard users place a mark at the centre of the focused map.
+  useMapEvent<L.LeafletKeyboardEvent>('keydown', (event) => {
+    if (event.originalEvent.key !== 'Enter' || !workspace.marks.store.get().placing) return;
+    event.originalEvent.preventDefault();
+    void workspace.marks.place(map.getCenter().wrap(), Date.now());
+  });
+  const [onMove] = useState(() => (mark: Mark, position: L.LatLng) =>
+    void workspace.library.commit({ kind: 'saveMark', mark: { ...mark, lat: position.lat, lng: position.lng } }));
+  const [onClick] = useState(() => (mark: Mark) => {
+    if (workspace.drawing.store.get() !== null) {
+      workspace.drawing.edit({ kind: 'add', point: { lat: mark.lat, lng: mark.lng, name: mark.name } });
+      return;
+    }
+    workspace.marks.open(mark.id);
+    workspace.select({ kind: 'selectTab', tab: 'routes' });
+  });
+  return <MarksOverlay marks={marks} onMove={onMove} onClick={onClick} />;
+}
+
 /** The map column's map: the Leaflet map with its overlays, corner label, tools, hint, coverage box and attribution. */
 export const OverviewMap = memo(function OverviewMap() {
   const workspace = useWorkspace();
@@ -180,6 +244,7 @@ export const OverviewMap = memo(function OverviewMap() {
   const fix = usePosition((state) => state.fix);
   const following = useFollow((state) => state.following);
   const shownRoute = useShownRoute();
+  const draft = useStore(workspace.drawing.store, (held) => held);
   const [coverage, setCoverage] = useState<Coverage>(null);
   const [measuring, setMeasuring] = useState(false);
 
@@ -205,7 +270,8 @@ export const OverviewMap = memo(function OverviewMap() {
         {pack === null || packKey === null ? null : (
           <ChartPackOverlay key={packKey} pack={pack} onCoverage={setCoverage} onError={reportError} onUnreadable={markUnreadable} />
         )}
-        <RouteOverlay points={routePoints} />
+        <RouteOverlay points={draft === null ? routePoints : null} />
+        <MarkLayers />
         <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={measuring ? keepHarborClosed : openHarbor} />
         <PositionOverlay fix={fix} />
         <BoatOverlay />
@@ -214,7 +280,8 @@ export const OverviewMap = memo(function OverviewMap() {
         <NauticalScale />
         <PointerPosition />
         <MapTools routePoints={routePoints} pack={pack} fix={fix} measuring={measuring} onMeasuring={setMeasuring} />
-        {measuring ? <MeasureTool onEnd={() => setMeasuring(false)} /> : null}
+        {measuring && draft === null ? <MeasureTool onEnd={() => setMeasuring(false)} /> : null}
+        {draft === null ? null : <RouteDrawTool draft={draft} />}
         {harborsShown ? <HarborHint /> : null}
         {pack !== null && unreadable ? <UnreadableBox /> : null}
         {pack !== null && !unreadable && coverage !== null ? <CoverageBox pack={pack} /> : null}

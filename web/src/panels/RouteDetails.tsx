@@ -1,4 +1,7 @@
-import { formatDecimal, formatTravelTime } from '../routes/routeDistance';
+import { useState } from 'react';
+import { departureFromInput } from '../navigation/arrivalTime';
+import { formatVariation, magneticVariation } from '../navigation/magneticVariation';
+import { formatDecimal, formatTravelTime, isValidPosition } from '../routes/routeDistance';
 import { routeLengthNm } from './routeFigures';
 import type { StoredRoute } from '../library/libraryDocument';
 import { NavigationIcon } from '../icons';
@@ -15,9 +18,15 @@ function figures(route: StoredRoute, speedKnots: number): { distance: string; ti
   return { distance: formatDecimal(distance), time: formatTravelTime(distance, speedKnots) };
 }
 
-/** Length and time estimate of the shown route. */
+/** Length and time estimate of the shown route, the variation at its start today, and its legs. */
 export function RouteDetails({ route, speedKnots }: RouteDetailsProps) {
   const { distance, time } = figures(route, speedKnots);
+  // The departure belongs to this panel's visit: it is a plan for today, not part of the route.
+  const [departureText, setDepartureText] = useState('');
+  const departure = departureFromInput(departureText);
+  const today = new Date();
+  const start = route.points[0];
+  const variation = start !== undefined && isValidPosition(start) ? formatVariation(magneticVariation(start, today)) : '—';
   return (
     <section className="route-details" aria-labelledby="route-details-name">
       <p className="card-label">
@@ -38,7 +47,17 @@ export function RouteDetails({ route, speedKnots }: RouteDetailsProps) {
         </div>
       </div>
       <p className="card-note">Tid er et enkelt anslag. Ruten kontrolleres ikke mot land, dybder eller fri høyde.</p>
-      <LegTable points={route.points} speedKnots={speedKnots} />
+      <div className="leg-settings">
+        <p className="leg-variation">
+          Misvisning ved start i dag: <strong>{variation}</strong>
+          <span className="leg-variation-source"> (WMM)</span>
+        </p>
+        <label className="leg-departure">
+          Avgang
+          <input type="datetime-local" value={departureText} onChange={(event) => setDepartureText(event.target.value)} />
+        </label>
+      </div>
+      <LegTable key={route.id} points={route.points} speedKnots={speedKnots} today={today} departure={departure} />
     </section>
   );
 }

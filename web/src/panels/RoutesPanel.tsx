@@ -1,7 +1,7 @@
 import './panels.css';
 import { useMemo, useRef, type ChangeEvent } from 'react';
 import { exportRoute, GPX_EXPORT_MESSAGES } from '../gpx/exportRoute';
-import { UploadIcon } from '../icons';
+import { PencilIcon, UploadIcon } from '../icons';
 import { isBusy } from '../launcherStatus';
 import type { StoredRoute } from '../library/libraryDocument';
 import { isKept, keptHandoffRoute, reversedRoute } from '../routes/routeCare';
@@ -11,6 +11,7 @@ import { EmptyRoutes } from './EmptyRoutes';
 import { HandoffRouteCard } from './HandoffRouteCard';
 import { LibraryBackupActions } from './LibraryBackupActions';
 import { ListLine } from './ListLine';
+import { MarksSection } from './MarksSection';
 import { PanelHeading } from './PanelHeading';
 import { RouteCard } from './RouteCard';
 import { RouteDetails } from './RouteDetails';
@@ -120,6 +121,21 @@ export function RoutesPanel() {
           <LibraryBackupActions />
         </div>
       </details>
+
+      <div className="route-plan-actions">
+        <button type="button" className="secondary-button" onClick={() => workspace.drawing.start()}>
+          <PencilIcon />
+          Tegn ny rute
+        </button>
+        {shownRoute !== null && !shownRoute.isHandoff && (
+          <button type="button" className="secondary-button" onClick={() => workspace.drawing.start(shownRoute.route)}>
+            <PencilIcon />
+            Rediger rute
+          </button>
+        )}
+      </div>
+
+      <MarksSection />
 
       <ClosingNote>Nye ruteforslag, AIS og vær trenger nett. Dine lokale ruter blir beholdt på denne PC-en.</ClosingNote>
     </div>

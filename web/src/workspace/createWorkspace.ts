@@ -13,7 +13,9 @@ import { BoatFollow } from './boatFollow';
 import { DevicePosition } from './devicePosition';
 import { LauncherSync } from './launcherSync';
 import { LibraryStore } from './libraryStore';
+import { MarkEditing } from './markEditing';
 import { PackList } from './packList';
+import { RouteDrawing } from './routeDrawing';
 import { RouteImport } from './routeImport';
 import { INITIAL_SELECTION, selectionReducer, type Selection, type SelectionAction } from './selection';
 import { Store } from './store';
@@ -41,6 +43,8 @@ export interface Workspace {
   readonly position: DevicePosition;
   readonly follow: BoatFollow;
   readonly routeImport: RouteImport;
+  readonly drawing: RouteDrawing;
+  readonly marks: MarkEditing;
   /** Start-up: the pack list, then the first snapshot pass; the status poll inside the program. */
   readonly start: () => void;
   /** The window came back (focus, visibility): status and snapshot are asked again. */
@@ -89,6 +93,8 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
     position,
     follow,
     routeImport: new RouteImport(library, notify, select),
+    drawing: new RouteDrawing(library, notify, select),
+    marks: new MarkEditing(library, select),
     start() {
       packs.start();
       position.start();

@@ -1,4 +1,4 @@
-// Importing a GPX file as stored routes, one for each track or route in it. The in-flight flag lives here, not in the routes panel:
+// Importing a GPX file as stored routes and marks. The in-flight flag lives here, not in the routes panel:
 // the panel goes away when the user changes tabs, and the import goes on. The new route is
 // committed against the library as it is when the file has been read.
 
@@ -24,9 +24,10 @@ export class RouteImport {
     if (this.running) return;
     this.running = true;
     try {
-      const imported = await importGpxFile(file, this.library.get().routes.length, Date.now());
-      if (await this.library.commit({ kind: 'addRoutes', routes: imported.routes })) {
-        this.select({ kind: 'showRoute', routeId: imported.routes[0]!.id });
+      const imported = await importGpxFile(file, () => this.library.get(), Date.now());
+      if (await this.library.commit({ kind: 'addImported', routes: imported.routes, marks: imported.marks })) {
+        const first = imported.routes[0];
+        if (first !== undefined) this.select({ kind: 'showRoute', routeId: first.id });
         this.select({ kind: 'selectTab', tab: 'routes' });
         this.notify('success', importedNotice(imported));
       }
