@@ -88,6 +88,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
             .library = program.library,
             .lanes = program.tile_lanes,
             .launcher = std::make_shared<LauncherCommandsOf>(program.launcher),
+            .receiver = inputs.receiver,
         }),
         inputs.runtime, [](std::string_view url) { return links::is_local_url(url); });
     register_commands(program.commands);
