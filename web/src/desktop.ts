@@ -5,6 +5,8 @@
 import { validateDiagnostics } from './diagnostics/diagnosticsText';
 import { checkLauncherStatus } from './launcherStatus';
 import { cleanOfflineSnapshot } from './offlineSnapshot';
+import { checkGpsdAddress } from './position/gpsdAddress';
+import { checkReceiverReport } from './position/gpsStatus';
 import { checkImportProgress } from './packs/importProgress';
 import { checkImportedPack, checkPackList, checkRemoved, checkRenamedPack } from './packs/pack';
 import { checkTileResult } from './packs/tileResult';
@@ -55,6 +57,9 @@ export const COMMANDS = {
   read_tile: command<{ packId: string; z: number; x: number; y: number }>()(checkTileResult),
   save_gpx: command<{ name: string; content: string }>()(checkSaved),
   save_backup: command<{ content: string }>()(checkSaved),
+  gps_status: command()(checkReceiverReport),
+  gpsd_address: command()(checkGpsdAddress),
+  set_gpsd_address: command<{ host: string; port: number }>()(checkGpsdAddress),
 } as const;
 
 export type DesktopCommand = keyof typeof COMMANDS;

@@ -1,12 +1,14 @@
 import L from 'leaflet';
 import { memo, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { FailureBanner } from '../FailureBanner';
 import type { HarborPlace } from '../harbors/harborPlace';
 import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, RouteIcon, RulerIcon } from '../icons';
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { RoutePoint } from '../library/libraryDocument';
-import { useFollow, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import { useFollow, useLauncherStatus, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { FollowBox } from './FollowBox';
+import { GpsStatusLine } from './GpsStatusLine';
 import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
 import { BoatOverlay } from './BoatOverlay';
@@ -155,6 +157,14 @@ function CoverageBox({ pack }: { pack: Pack }) {
   );
 }
 
+/**
+ * Why the workspace is offline, laid over the top of the map between its corner label and its
+ * tools: it takes no room of its own, so nothing in the frame moves when it comes or goes.
+ */
+function MapFailureBanner() {
+  return <FailureBanner status={useLauncherStatus()} />;
+}
+
 /** The map column's map: the Leaflet map with its overlays, corner label, tools, hint, coverage box and attribution. */
 export const OverviewMap = memo(function OverviewMap() {
   const workspace = useWorkspace();
@@ -203,13 +213,14 @@ export const OverviewMap = memo(function OverviewMap() {
         {harborsShown ? <HarborHint /> : null}
         {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
       </LeafletMap>
+      <MapFailureBanner />
       <div className="map-corner-label">
         <span className={pack !== null && coverage !== null ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
       </div>
       <div className="map-readouts">
-        {following ? <FollowBox /> : null}
+        {following ? <FollowBox /> : <GpsStatusLine className="gps-status-chip" />}
         <PositionReadout />
       </div>
       <div className="map-attribution">
