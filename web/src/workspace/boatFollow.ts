@@ -84,7 +84,9 @@ export class BoatFollow {
 
   /** The program's latest word on gpsd: a fix there is watched whether or not the map follows. */
   receiverReported(receiver: ReceiverReport): void {
-    this.store.update((state) => ({ ...state, receiver, now: Date.now() }));
+    const known = this.store.get().receiver;
+    if (known !== null && known.state === receiver.state && known.devices === receiver.devices) return;
+    this.store.update((state) => ({ ...state, receiver }));
     if (receiver.state === 'fix' && this.watch === null && 'geolocation' in navigator) {
       this.cancelRewatch();
       this.watchPosition();
