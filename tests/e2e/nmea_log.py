@@ -51,30 +51,14 @@ def sentence_set(moment, latitude, longitude):
     )
 
 
-def no_fix_set(moment):
-    """A receiver that has lost its fix: RMC status V, GGA quality 0 and VTG mode N, no position."""
-    clock = moment.strftime("%H%M%S") + f".{moment.microsecond // 10000:02d}"
-    date = moment.strftime("%d%m%y")
-    return (
-        sentence(f"GPRMC,{clock},V,,,,,,,{date},,,N")
-        + sentence(f"GPGGA,{clock},,,,,0,00,99.9,,M,,M,,")
-        + sentence("GPVTG,,T,,M,,N,,K,N")
-    )
-
-
-def write_log(path, start, seconds, interval=1.0, first=0, no_fix=range(0)):
+def write_log(path, start, seconds, interval=1.0, first=0):
     """Writes the sentence sets of the boat's seconds `first` to `first + seconds`, the first
     stamped `start` (UTC) and each next one `interval` seconds later (a log replayed faster than
-    the boat sails has an interval below one); the sets whose number is in `no_fix` say that the
-    receiver has no fix."""
+    the boat sails has an interval below one)."""
     with open(path, "w", encoding="ascii", newline="") as log:
         for number in range(seconds):
-            moment = start + datetime.timedelta(seconds=number * interval)
-            if number in no_fix:
-                log.write(no_fix_set(moment))
-                continue
             latitude, longitude = position_after(first + number)
-            log.write(sentence_set(moment, latitude, longitude))
+            log.write(sentence_set(start + datetime.timedelta(seconds=number * interval), latitude, longitude))
 
 
 def now_utc():

@@ -25,14 +25,13 @@ class ReplayedReceiver:
     """gpsfake feeding one sentence set a second; `start` writes a fresh log stamped from now on,
     so that every fix the program gets is as new as a real receiver's."""
 
-    def __init__(self, seconds=600, port=None, interval=1.0, first=0, no_fix=range(0)):
+    def __init__(self, seconds=600, port=None, interval=1.0, first=0):
         """`seconds` sets of the boat's way from its second `first` on, replayed one every
-        `interval` seconds; the sets numbered in `no_fix` say the receiver has no fix."""
+        `interval` seconds."""
         self.port = port or test_gpsd_port()
         self.seconds = seconds
         self.interval = interval
         self.first = first
-        self.no_fix = no_fix
         self._scratch = tempfile.TemporaryDirectory(prefix="skarvel-e2e-gps-")
         self.log = pathlib.Path(self._scratch.name) / "boat.nmea"
         self.errors = pathlib.Path(self._scratch.name) / "gpsfake.log"
@@ -42,7 +41,7 @@ class ReplayedReceiver:
 
     def start(self, timeout=20.0):
         self.started_at = nmea_log.now_utc()
-        nmea_log.write_log(self.log, self.started_at, self.seconds, self.interval, self.first, self.no_fix)
+        nmea_log.write_log(self.log, self.started_at, self.seconds, self.interval, self.first)
         env = dict(os.environ)
         env["PATH"] = env.get("PATH", "") + ":/usr/sbin:/sbin"
         # Three sentences a set, each a third of the interval. A session of its own, so that
