@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
 
-// The program ends without unwinding: the launcher dispatcher and the runtime's workers are
-// never joined, and queued work is dropped with the process.
 // The workspace's view of the receiver: answers `gps_status` from the source's latest snapshot,
 // and keeps and applies the address the boat panel sets.
 class GpsdReceiverCommands final : public skarvel::bridge::ReceiverCommands {
@@ -70,6 +68,8 @@ constexpr std::string_view gpsd_address_file_name = "gpsd-address.json";
 // Tells the workspace page that the receiver's state changed; the page asks `gps_status` then.
 constexpr std::string_view receiver_changed_script = "window.dispatchEvent(new Event('skarvel:desktop-gps-status'));";
 
+// The program ends without unwinding: the launcher dispatcher and the runtime's workers are
+// never joined, and queued work is dropped with the process.
 [[noreturn]] void end_process(int status)
 {
     std::fflush(stdout);
