@@ -5,7 +5,6 @@ network and helper process it started) over 30 s on the offline workspace of a l
 keeps it (five chart packs, the routes of a GPX log) with a pack drawn and a route shown, nothing touched, over 30 s of one core. The screen at the end is kept as
 <build>/bench-idle.png."""
 
-import collections
 import os
 import pathlib
 import subprocess
@@ -17,6 +16,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
 from chart_pack_fixture import make_pack  # noqa: E402
+from process_tree import click, tree_ticks, used_seconds  # noqa: E402
 
 BUILD = pathlib.Path(sys.argv[1]).resolve()
 PROGRAM = BUILD / "skarvel-desktop"
@@ -24,51 +24,12 @@ PACKTOOL = BUILD / "skarvel-packtool"
 GPX = ROOT / "web" / "src" / "gpx" / "fixtures" / "Hvaler 2025-07-12.gpx"
 APPLICATION_ID = "no.skarvel.desktop"
 MEASURED_SECONDS = 30
-TICKS = os.sysconf("SC_CLK_TCK")
 
 # Where a user clicks in the 1280 × 860 offline window at the screen's origin.
 HEADER_EMPTY = (700, 64)
 RAIL_ROUTES = (44, 305)
 ROUTES_MORE_OPTIONS = (152, 503)
 ROUTES_IMPORT_GPX = (250, 539)
-
-
-def process_table():
-    """pid → (parent pid, name, user + system ticks) of every process readable now."""
-    table = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            stat = pathlib.Path(f"/proc/{entry}/stat").read_text()
-        except OSError:
-            continue
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        fields = stat[stat.rindex(")") + 2:].split()
-        table[int(entry)] = (int(fields[1]), name, int(fields[11]) + int(fields[12]))
-    return table
-
-
-def tree_ticks(root_pid):
-    """Ticks of `root_pid` and its descendants, by pid, with their names."""
-    table = process_table()
-    children = collections.defaultdict(list)
-    for pid, (parent, _, _) in table.items():
-        children[parent].append(pid)
-    found, waiting = {}, [root_pid]
-    while waiting:
-        pid = waiting.pop()
-        if pid in table:
-            found[pid] = (table[pid][1], table[pid][2])
-            waiting.extend(children[pid])
-    return found
-
-
-def click(point, settle=1.0):
-    subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1])], check=True)
-    time.sleep(0.3)
-    subprocess.run(["xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"], check=True)
-    time.sleep(settle)
 
 
 def main():
@@ -107,12 +68,7 @@ def main():
             process.kill()
             process.wait()
 
-    used = {pid: ticks - before[pid][1] for pid, (_, ticks) in after.items() if pid in before}
-    total_seconds = sum(used.values()) / TICKS
-    for pid, ticks in sorted(used.items(), key=lambda item: -item[1]):
-        print(f"# idle: {after[pid][0]} ({pid}) {ticks / TICKS:.2f} s of processor in {MEASURED_SECONDS} s")
-    print(f"# idle: the whole tree {total_seconds:.2f} s of processor in {MEASURED_SECONDS} s, "
-          f"{len(after)} processes")
+    total_seconds = used_seconds(before, after, "idle", MEASURED_SECONDS)
     print(f"RATIO idle_cpu_vs_core {total_seconds / MEASURED_SECONDS:.4f}")
 
 

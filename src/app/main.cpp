@@ -6,16 +6,21 @@
 #include "app/program.h"
 #include "core/build_config.h"
 #include "core/private_files.h"
+#include "launcher/window_settings.h"
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/receiver_geolocation.h"
 #include "platform/gtk/system_url_opener.h"
 #include "platform/gtk/toolkit_versions.h"
+#include "position/gpsd_address.h"
 #include "position/gpsd_source.h"
 #include "position/position_source_description.h"
+#include "position/receiver_status.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +29,49 @@ namespace {
 
 constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
 
-// The program ends without unwinding: the launcher dispatcher and the runtime's workers are
-// never joined, and queued work is dropped with the process.
+// The workspace's view of the receiver: answers `gps_status` from the source's latest snapshot,
+// and keeps and applies the address the boat panel sets.
+class GpsdReceiverCommands final : public skarvel::bridge::ReceiverCommands {
+public:
+    GpsdReceiverCommands(skarvel::position::GpsdSource& source, skarvel::position::GpsdAddress address,
+        std::filesystem::path address_file)
+        : source_(source)
+        , address_(std::move(address))
+        , address_file_(std::move(address_file))
+    {
+    }
+
+    std::string status_json() override { return skarvel::position::receiver_status_json(source_.snapshot()); }
+
+    std::string address_json() override
+    {
+        std::lock_guard lock(mutex_);
+        return skarvel::position::gpsd_address_json(address_);
+    }
+
+    skarvel::Result<std::string> set_address(std::string host, std::int64_t port) override
+    {
+        auto address = TRY(skarvel::position::check_gpsd_address(host, port));
+        std::lock_guard lock(mutex_);
+        TRY(skarvel::position::save_gpsd_address(address_file_, address));
+        address_ = address;
+        source_.set_address(address);
+        return skarvel::position::gpsd_address_json(address);
+    }
+
+private:
+    skarvel::position::GpsdSource& source_;
+    std::mutex mutex_;
+    skarvel::position::GpsdAddress address_;
+    const std::filesystem::path address_file_;
+};
+
+// Where the boat panel's gpsd address is kept, in the program's data directory.
+constexpr std::string_view gpsd_address_file_name = "gpsd-address.json";
+
+// Tells the workspace page that the receiver's state changed; the page asks `gps_status` then.
+constexpr std::string_view receiver_changed_script = "window.dispatchEvent(new Event('skarvel:desktop-gps-status'));";
+
 // What the diagnostics tell a support person about the system the program runs on.
 skarvel::launcher::RunDescription run_description()
 {
@@ -35,6 +81,8 @@ skarvel::launcher::RunDescription run_description()
         .gtk = std::move(toolkits.gtk), .webkitgtk = std::move(toolkits.webkitgtk) };
 }
 
+// The program ends without unwinding: the launcher dispatcher and the runtime's workers are
+// never joined, and queued work is dropped with the process.
 [[noreturn]] void end_process(int status)
 {
     std::fflush(stdout);
@@ -95,10 +143,22 @@ int main(int argc, char** argv)
             TRY(webview_host.trust_certificate_for_host(std::string(build_config::test_ca_path), service.host));
         }
         receiver = std::make_unique<gtk::ReceiverGeolocation>();
+        auto address_file = TRY(webview_host.data_directory()) / gpsd_address_file_name;
+        auto address = position::read_gpsd_address(address_file)
+                           .value_or(position::GpsdAddress { std::string(build_config::gpsd_host), build_config::gpsd_port });
         gpsd = std::make_unique<position::GpsdSource>(
-            position::GpsdAddress { std::string(build_config::gpsd_host), build_config::gpsd_port },
-            [&geolocation = *receiver](const position::ReceiverSnapshot& snapshot) {
+            address,
+            [&geolocation = *receiver, &webview_host, told = std::optional<std::string>()](
+                const position::ReceiverSnapshot& snapshot) mutable {
                 geolocation.receive(snapshot.fix);
+                // Every fix comes here; the page hears only of a change of state.
+                auto status = position::receiver_status_json(snapshot);
+                if (status == told)
+                    return;
+                told = status;
+                webview_host.post_to_main([&webview_host] {
+                    (void)webview_host.evaluate_script(launcher::offline_window_label, receiver_changed_script);
+                });
             });
         auto ready = app::run_setup(
             {
@@ -109,6 +169,7 @@ int main(int argc, char** argv)
                 .arguments = std::move(arguments),
                 .position_source_json = [&] { return position::position_source_json(gpsd->snapshot()); },
                 .run = run_description(),
+                .receiver = std::make_shared<GpsdReceiverCommands>(*gpsd, address, address_file),
             },
             [&](std::shared_ptr<bridge::CommandBridge> commands) { webview_host.set_command_handler(std::move(commands)); });
         program = TRY(std::move(ready));

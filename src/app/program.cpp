@@ -104,6 +104,7 @@ Result<Program> run_setup(SetupInputs inputs, const std::function<void(std::shar
             .lanes = program.tile_lanes,
             .launcher = std::make_shared<LauncherCommandsOf>(program.launcher),
             .library_document = std::make_shared<backup::LibraryDocumentFile>(data_directory),
+            .receiver = inputs.receiver,
         }),
         inputs.runtime, [](std::string_view url) { return links::is_local_url(url); });
     register_commands(program.commands);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/command_bridge.h"
+#include "bridge/receiver_commands.h"
 #include "core/async_runtime.h"
 #include "core/result.h"
 #include "host/webview_host.h"
@@ -44,6 +45,8 @@ struct SetupInputs {
     std::function<std::string()> position_source_json;
     // The operating system and toolkit versions the diagnostics name; may be left empty.
     launcher::RunDescription run;
+    // The boat's receiver for the workspace's commands; may be left empty.
+    std::shared_ptr<bridge::ReceiverCommands> receiver;
 };
 
 // The setup step, once, on the main thread, before any window exists: opens the chart-pack

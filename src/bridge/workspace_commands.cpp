@@ -27,6 +27,7 @@ constexpr std::string_view import_not_local = "Filen ligger ikke på en lokal di
 constexpr std::string_view export_not_local = "GPX-filen kan bare lagres i en mappe på denne maskinen.";
 constexpr std::string_view library_read_interrupted = "Biblioteket på denne PC-en kunne ikke leses.";
 constexpr std::string_view library_save_interrupted = "Lagringen ble avbrutt. Endringen er kanskje ikke lagret.";
+constexpr std::string_view gpsd_address_interrupted = "gpsd-adressen kunne ikke lagres.";
 constexpr std::string_view backup_not_local = "Sikkerhetskopien kan bare lagres i en mappe på denne maskinen.";
 
 Command main_thread_read(std::string_view name, std::string_view permission,
@@ -302,6 +303,35 @@ std::vector<Command> workspace_commands(WorkspaceServices services)
         .runs_on = RunsOn::AsyncRuntime,
         .run = [services](const Arguments& arguments, CommandReplyPtr reply) { save_library(services, arguments, std::move(reply)); },
     });
+    if (auto receiver = services.receiver) {
+        commands.push_back({
+            .name = "gps_status",
+            .permission = "allow-gps-status",
+            .arguments = {},
+            .runs_on = RunsOn::MainThread,
+            .run = [receiver](const Arguments&, CommandReplyPtr reply) { reply->succeed(receiver->status_json()); },
+        });
+        commands.push_back({
+            .name = "gpsd_address",
+            .permission = "allow-gpsd-address",
+            .arguments = {},
+            .runs_on = RunsOn::MainThread,
+            .run = [receiver](const Arguments&, CommandReplyPtr reply) { reply->succeed(receiver->address_json()); },
+        });
+        commands.push_back({
+            .name = "set_gpsd_address",
+            .permission = "allow-set-gpsd-address",
+            .arguments = { { "host", ArgumentKind::String }, { "port", ArgumentKind::Integer, 1, 65535 } },
+            .runs_on = RunsOn::AsyncRuntime,
+            .run = [services, receiver](const Arguments& arguments, CommandReplyPtr reply) {
+                auto guarded = std::make_shared<GuardedReply>(std::move(reply), std::string(gpsd_address_interrupted));
+                on_blocking_worker(services.runtime, guarded,
+                    [receiver, host = arguments["host"].get<std::string>(), port = arguments["port"].get<std::int64_t>()] {
+                        return receiver->set_address(host, port);
+                    });
+            },
+        });
+    }
     return commands;
 }
 

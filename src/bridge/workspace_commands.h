@@ -2,6 +2,7 @@
 
 #include "bridge/command.h"
 #include "bridge/launcher_commands.h"
+#include "bridge/receiver_commands.h"
 #include "core/async_runtime.h"
 #include "host/webview_host.h"
 
@@ -27,6 +28,8 @@ struct WorkspaceServices {
     std::shared_ptr<pack::TileLanes> lanes;
     std::shared_ptr<LauncherCommands> launcher;
     std::shared_ptr<backup::LibraryDocumentFile> library_document;
+    // Absent in a program without a receiver source: its commands are then not offered.
+    std::shared_ptr<ReceiverCommands> receiver = nullptr;
 };
 
 // The commands of the offline workspace, in table order, each with its permission, its argument

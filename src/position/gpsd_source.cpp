@@ -99,10 +99,39 @@ ReceiverSnapshot GpsdSource::snapshot() const
     return snapshot_;
 }
 
-bool GpsdSource::pause(std::chrono::milliseconds delay)
+void GpsdSource::set_address(GpsdAddress address)
+{
+    {
+        std::lock_guard lock(mutex_);
+        address_ = std::move(address);
+        ++address_generation_;
+    }
+    wake_.notify_all();
+}
+
+std::pair<GpsdAddress, std::uint64_t> GpsdSource::current_address() const
+{
+    std::lock_guard lock(mutex_);
+    return { address_, address_generation_ };
+}
+
+bool GpsdSource::address_changed_since(std::uint64_t generation) const
+{
+    std::lock_guard lock(mutex_);
+    return address_generation_ != generation;
+}
+
+bool GpsdSource::running() const
+{
+    std::lock_guard lock(mutex_);
+    return !stopping_;
+}
+
+bool GpsdSource::pause(std::chrono::milliseconds delay, std::uint64_t generation)
 {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, delay, [this] { return stopping_; });
+    wake_.wait_for(lock, delay, [&] { return stopping_ || address_generation_ != generation; });
+    return !stopping_;
 }
 
 void GpsdSource::publish(ReceiverSnapshot snapshot, bool with_new_fix)
@@ -121,11 +150,12 @@ void GpsdSource::run()
 {
     FixFilter filter;
     using Clock = FixFilter::Clock;
-    while (pause(std::chrono::milliseconds(0))) {
-        Session session(address_);
+    while (running()) {
+        auto [address, generation] = current_address();
+        Session session(address);
         if (!session.open()) {
             publish({}, false);
-            if (!pause(timing_.reconnect_delay))
+            if (!pause(timing_.reconnect_delay, generation))
                 return;
             continue;
         }
@@ -135,7 +165,7 @@ void GpsdSource::run()
         auto last_fix_at = Clock::time_point::min();
 
         gps_data_t& data = session.data();
-        while (pause(std::chrono::milliseconds(0))) {
+        while (running() && !address_changed_since(generation)) {
             bool waiting = gps_waiting(&data, read_wait_us);
             if (waiting) {
                 data.set = 0;
@@ -171,7 +201,7 @@ void GpsdSource::run()
             publish(current, false);
         }
         publish({}, false);
-        if (!pause(timing_.reconnect_delay))
+        if (!pause(timing_.reconnect_delay, generation))
             return;
     }
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace skarvel::position {
 
@@ -44,20 +45,30 @@ public:
     // Any thread.
     ReceiverSnapshot snapshot() const;
 
+    // Any thread: drops the connection to the old address and connects to `address` at once.
+    void set_address(GpsdAddress address);
+
 private:
     class Session;
 
     void run();
     void publish(ReceiverSnapshot snapshot, bool with_new_fix);
-    // Waits for `delay` or until the source stops; answers whether it is still running.
-    bool pause(std::chrono::milliseconds delay);
+    bool running() const;
+    // Waits for `delay`, or until the source stops or its address changes from the one of
+    // `generation`; answers whether it is still running.
+    bool pause(std::chrono::milliseconds delay, std::uint64_t generation);
+    // The address to connect to, and the count of changes that goes with it.
+    std::pair<GpsdAddress, std::uint64_t> current_address() const;
+    bool address_changed_since(std::uint64_t generation) const;
 
     GpsdAddress address_;
+    std::uint64_t address_generation_ = 0;
     Listener listener_;
     GpsdTiming timing_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    // address_ and address_generation_ are guarded by mutex_ too.
     bool stopping_ = false;
     ReceiverSnapshot snapshot_;
 

@@ -51,12 +51,14 @@ def sentence_set(moment, latitude, longitude):
     )
 
 
-def write_log(path, start, seconds):
-    """Writes `seconds` sentence sets, the first stamped `start` (UTC), one a second."""
+def write_log(path, start, seconds, interval=1.0, first=0):
+    """Writes the sentence sets of the boat's seconds `first` to `first + seconds`, the first
+    stamped `start` (UTC) and each next one `interval` seconds later (a log replayed faster than
+    the boat sails has an interval below one)."""
     with open(path, "w", encoding="ascii", newline="") as log:
-        for second in range(seconds):
-            latitude, longitude = position_after(second)
-            log.write(sentence_set(start + datetime.timedelta(seconds=second), latitude, longitude))
+        for number in range(seconds):
+            latitude, longitude = position_after(first + number)
+            log.write(sentence_set(start + datetime.timedelta(seconds=number * interval), latitude, longitude))
 
 
 def now_utc():

@@ -25,9 +25,13 @@ class ReplayedReceiver:
     """gpsfake feeding one sentence set a second; `start` writes a fresh log stamped from now on,
     so that every fix the program gets is as new as a real receiver's."""
 
-    def __init__(self, seconds=600):
-        self.port = test_gpsd_port()
+    def __init__(self, seconds=600, port=None, interval=1.0, first=0):
+        """`seconds` sets of the boat's way from its second `first` on, replayed one every
+        `interval` seconds."""
+        self.port = port or test_gpsd_port()
         self.seconds = seconds
+        self.interval = interval
+        self.first = first
         self._scratch = tempfile.TemporaryDirectory(prefix="skarvel-e2e-gps-")
         self.log = pathlib.Path(self._scratch.name) / "boat.nmea"
         self.errors = pathlib.Path(self._scratch.name) / "gpsfake.log"
@@ -37,14 +41,14 @@ class ReplayedReceiver:
 
     def start(self, timeout=20.0):
         self.started_at = nmea_log.now_utc()
-        nmea_log.write_log(self.log, self.started_at, self.seconds)
+        nmea_log.write_log(self.log, self.started_at, self.seconds, self.interval, self.first)
         env = dict(os.environ)
         env["PATH"] = env.get("PATH", "") + ":/usr/sbin:/sbin"
-        # Three sentences at a third of a second each: one set a second. A session of its own, so
-        # that stopping it also stops the gpsd it started.
+        # Three sentences a set, each a third of the interval. A session of its own, so that
+        # stopping it also stops the gpsd it started.
         self._error_file = open(self.errors, "w", encoding="utf-8")
         self.process = subprocess.Popen(
-            ["gpsfake", "-q", "-1", "-c", "0.33", "-P", str(self.port), str(self.log)],
+            ["gpsfake", "-q", "-1", "-c", f"{self.interval * 0.33:.4f}", "-P", str(self.port), str(self.log)],
             env=env, stdout=subprocess.DEVNULL, stderr=self._error_file, start_new_session=True)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:

@@ -173,6 +173,23 @@ TEST(GpsdSource, ReconnectsAfterGpsdGoesAway)
     EXPECT_EQ(gpsd.connections_accepted(), 2);
 }
 
+TEST(GpsdSource, ANewAddressIsReadAtOnceInsteadOfTheOldOne)
+{
+    GpsdStandIn first;
+    first.add_connection(with_greeting(1, { Line { tpv(3, 59.9105, 10.7280, R"(,"eph":6.0)") } }));
+    GpsdStandIn second;
+    second.add_connection(with_greeting(2, { Line { tpv(3, 59.9000, 10.7250, R"(,"eph":6.0)") } }));
+    Recorder recorder;
+    // A reconnect delay far beyond the test's waits: the change must not wait for it.
+    GpsdSource source(address_of(first), recorder.listener(), { .fix_lifetime = 60s, .reconnect_delay = 60s });
+    recorder.wait_for([](auto& s) { return fix_at(s, 59.9105); });
+
+    source.set_address(address_of(second));
+    auto report = recorder.wait_for([](auto& s) { return fix_at(s, 59.9); });
+    EXPECT_EQ(report.devices, 2);
+    EXPECT_EQ(first.connections_accepted(), 1);
+}
+
 TEST(GpsdSource, UnreachableGpsdIsReportedAndTriedAgain)
 {
     std::uint16_t closed_port;

@@ -2,6 +2,7 @@ import { useEffect, useId, useRef } from 'react';
 import { wrapTabFocus } from './focusWrap';
 import { ArrowIcon, CheckIcon, CloseIcon, InfoIcon } from './icons';
 import { BASEMAP_META } from './map/basemap';
+import { GpsStatusLine } from './map/GpsStatusLine';
 import { DiagnosticsBlock } from './panels/DiagnosticsBlock';
 import { PAGE_VERSION, PLATFORM_NAME } from './platform';
 
@@ -92,6 +93,7 @@ export function AboutDialog({ onClose }: { onClose: () => void }) {
         <p className="about-note">
           {`Innebygd oversiktskart: Natural Earth · ${BASEMAP_META.scale}. Made with Natural Earth · public domain. Viser ikke dybder eller lokale hindringer. Bruk oppdaterte navigasjonskart og egnet navigasjonsutstyr om bord.`}
         </p>
+        <GpsStatusLine className="about-gps" />
         <DiagnosticsBlock />
         <button type="button" className="primary-button about-back" onClick={onClose}>
           {'Tilbake til kartet '}

@@ -1,5 +1,4 @@
 import { lazy, Suspense, useCallback, useEffect, useState } from 'react';
-import { FailureBanner } from './FailureBanner';
 import { wrapTabFocus } from './focusWrap';
 import { Footer } from './Footer';
 import { Header } from './Header';
@@ -53,10 +52,6 @@ function WorkspaceRail() {
   return <NavigationRail activeTab={activeTab} routeCount={routeCount} onSelect={(tab) => select({ kind: 'selectTab', tab })} />;
 }
 
-function WorkspaceFailureBanner() {
-  return <FailureBanner status={useLauncherStatus()} />;
-}
-
 function WorkspaceNotice() {
   const { notice: store } = useWorkspace();
   const notice = useNotice();
@@ -106,7 +101,6 @@ function WorkspaceFrame() {
           </Suspense>
         )}
         <main className="map-column">
-          <WorkspaceFailureBanner />
           <TopBar />
           <OverviewMap />
           <Footer onOpenAbout={openAbout} />

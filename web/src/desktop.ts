@@ -5,6 +5,8 @@
 import { validateDiagnostics } from './diagnostics/diagnosticsText';
 import { checkLauncherStatus } from './launcherStatus';
 import { cleanOfflineSnapshot } from './offlineSnapshot';
+import { checkGpsdAddress } from './position/gpsdAddress';
+import { checkReceiverReport } from './position/gpsStatus';
 import { checkImportProgress } from './packs/importProgress';
 import { checkImportedPack, checkPackList, checkRemoved, checkRenamedPack } from './packs/pack';
 import { checkTileResult } from './packs/tileResult';
@@ -76,6 +78,9 @@ export const COMMANDS = {
   library_version: command()(checkLibraryVersion),
   load_library: command()(checkStoredLibrary),
   save_library: command<{ content: string }>()(checkLibrarySaved),
+  gps_status: command()(checkReceiverReport),
+  gpsd_address: command()(checkGpsdAddress),
+  set_gpsd_address: command<{ host: string; port: number }>()(checkGpsdAddress),
 } as const;
 
 export type DesktopCommand = keyof typeof COMMANDS;

@@ -1,6 +1,6 @@
 import L from 'leaflet';
 import { useEffect, useState } from 'react';
-import { fixAge } from '../position/fixAge';
+import { gpsStatusOf } from '../position/gpsStatus';
 import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
 import { TrailCanvasLayer } from './TrailCanvasLayer';
 import { useLayerGroup } from './useLayerGroup';
@@ -12,11 +12,12 @@ const BOAT_ICON = L.divIcon({
   iconAnchor: [14, 14],
 });
 
-/** The followed boat: its trail of the last hour and a marker pointing along its course. */
+/** The boat whenever there is a fix, followed or not: its trail of the last hour and a marker pointing along its course. */
 export function BoatOverlay() {
   const { follow } = useWorkspace();
   const boat = useFollow((state) => state.boat);
-  const stale = useFollow((state) => state.boat !== null && fixAge(state.boat.measuredAt, state.boat.receivedAt, state.now).stale);
+  // Grey whenever the fix is not a good one now: gpsd lost, no receiver, no fix, or a stale fix.
+  const stale = useFollow((state) => state.boat !== null && gpsStatusOf(state.receiver, state.boat, state.now) !== 'good');
   const group = useLayerGroup();
   const [layers] = useState(() => ({
     trail: new TrailCanvasLayer(follow.trail, { pane: 'overlayPane' }),

@@ -1,13 +1,15 @@
 import L from 'leaflet';
 import { memo, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { FailureBanner } from '../FailureBanner';
 import type { HarborPlace } from '../harbors/harborPlace';
 import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PencilIcon, PlusIcon, RouteIcon, RulerIcon, StarIcon } from '../icons';
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { Mark, RoutePoint } from '../library/libraryDocument';
 import { useStore } from '../workspace/store';
-import { useFollow, useLibrary, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import { useFollow, useLauncherStatus, useLibrary, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { FollowBox } from './FollowBox';
+import { GpsStatusLine } from './GpsStatusLine';
 import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
 import { BoatOverlay } from './BoatOverlay';
@@ -232,6 +234,14 @@ function MarkLayers() {
   return <MarksOverlay marks={marks} onMove={onMove} onClick={onClick} />;
 }
 
+/**
+ * Why the workspace is offline, laid over the top of the map between its corner label and its
+ * tools: it takes no room of its own, so nothing in the frame moves when it comes or goes.
+ */
+function MapFailureBanner() {
+  return <FailureBanner status={useLauncherStatus()} />;
+}
+
 /** The map column's map: the Leaflet map with its overlays, corner label, tools, hint, coverage box and attribution. */
 export const OverviewMap = memo(function OverviewMap() {
   const workspace = useWorkspace();
@@ -286,13 +296,14 @@ export const OverviewMap = memo(function OverviewMap() {
         {pack !== null && unreadable ? <UnreadableBox /> : null}
         {pack !== null && !unreadable && coverage !== null ? <CoverageBox pack={pack} /> : null}
       </LeafletMap>
+      <MapFailureBanner />
       <div className="map-corner-label">
         <span className={pack !== null && !packShown ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />
         <span>{packShown ? pack.name : 'Oversiktskart uten nett'}</span>
         {packShown ? null : <span className="map-corner-tag">Ikke sjøkart</span>}
       </div>
       <div className="map-readouts">
-        {following ? <FollowBox /> : null}
+        {following ? <FollowBox /> : <GpsStatusLine className="gps-status-chip" />}
         <PositionReadout />
       </div>
       <div className="map-attribution">

@@ -1,9 +1,9 @@
 import { useEffect, useState } from 'react';
-import { writeClipboard } from '../clipboard';
 import { CopyIcon } from '../icons';
 import { positionText } from '../navigation/positionText';
 import type { PositionFix } from '../position/positionFix';
 import { usePosition, useWorkspace } from '../workspace/WorkspaceContext';
+import { copyPosition } from './copyPosition';
 
 function ageText(fix: PositionFix, now: number): string {
   const seconds = Math.max(0, Math.round((now - fix.timestamp) / 1000));
@@ -20,18 +20,13 @@ function FixReadout({ fix }: { readonly fix: PositionFix }) {
   }, []);
   const text = positionText(fix);
 
-  async function copy() {
-    if (await writeClipboard(text)) notify('success', 'Posisjonen er kopiert.');
-    else notify('info', 'Automatisk kopiering er ikke tilgjengelig. Merk posisjonen og kopier den med Ctrl+C.');
-  }
-
   return (
     <section className="position-readout" aria-label="Enhetens posisjon">
       <p className="position-readout-text">{text}</p>
       <p className="position-readout-meta">
         ±{Math.round(fix.accuracy)} m · {ageText(fix, now)}
       </p>
-      <button type="button" className="link-button" onClick={() => void copy()}>
+      <button type="button" className="link-button" onClick={() => void copyPosition(text, notify)}>
         <CopyIcon />
         Kopier posisjon
       </button>

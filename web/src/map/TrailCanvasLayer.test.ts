@@ -134,4 +134,22 @@ describe('trail canvas', () => {
       at('L', 59.9, 10.9),
     ]);
   });
+
+  it('breaks the line where fixes are over a minute apart, whole or added fix by fix', () => {
+    const trail = new BoatTrail();
+    // Southward, 4.6 px a fix; silence for 61 s, then on from further south.
+    trail.add(59.9, 10.7, 0);
+    trail.add(59.8999, 10.7, 1_000);
+    trail.add(59.8998, 10.7, 62_000);
+    trail.add(59.8997, 10.7, 63_000);
+    const layer = onMap(trail);
+    expect(strokes[0]!.map(([command]) => command).join('')).toBe('MLLMLL');
+
+    trail.add(59.8996, 10.7, 124_000);
+    layer.sync();
+    expect(strokes[1]!.map(([command]) => command).join('')).toBe('MLML');
+    trail.add(59.8995, 10.7, 184_000);
+    layer.sync();
+    expect(strokes[2]!.map(([command]) => command).join('')).toBe('MLL');
+  });
 });

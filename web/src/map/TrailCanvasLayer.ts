@@ -1,7 +1,8 @@
 // The followed boat's trail on a canvas of its own. A new fix adds one stroke, from the last point
 // drawn to the new one, to what is on the canvas; the whole trail is drawn again only when the view
 // moves or zooms, or once the points that aged out of the trail reach a small share of it. So a
-// fix costs the same with an hour behind the boat as with a minute.
+// fix costs the same with an hour behind the boat as with a minute. A gap of over a minute between
+// two fixes is a break in the line, not a leg.
 
 import type L from 'leaflet';
 import type { BoatTrail } from '../position/boatTrail';
@@ -97,10 +98,11 @@ export class TrailCanvasLayer extends PaddedCanvasLayer {
       const slot = sequence % trail.capacity;
       const x = (this.xs[slot] as number) * frame.scale - frame.origin.x;
       const y = (this.ys[slot] as number) * frame.scale - frame.origin.y;
-      if (sequence !== trail.endSequence - 1 && Math.abs(x - lastX) < MIN_STEP && Math.abs(y - lastY) < MIN_STEP) continue;
+      const breaks = trail.breaksBefore(sequence);
+      if (!breaks && sequence !== trail.endSequence - 1 && Math.abs(x - lastX) < MIN_STEP && Math.abs(y - lastY) < MIN_STEP) continue;
       const sides = sidesBeyond(x, y, frame.width, frame.height);
-      if (Number.isNaN(lastX)) {
-        // A lone point shows as a dot of the line's width.
+      if (Number.isNaN(lastX) || breaks) {
+        // A lone point, or the first after a gap, shows as a dot of the line's width.
         context.moveTo(x, y);
         context.lineTo(x, y);
         penDown = true;

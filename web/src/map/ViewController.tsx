@@ -12,8 +12,6 @@ import { useFollow, useWorkspace } from '../workspace/WorkspaceContext';
 import { useMapEvent } from './useMapEvent';
 
 export const DETAIL_ZOOM = 15;
-/** Following the boat at a smaller zoom starts by zooming in to it. */
-const FOLLOW_MIN_ZOOM = 11;
 /** The part of the view on each side that the followed boat may not enter. */
 const FOLLOW_MARGIN = 0.25;
 const HARBOR_ZOOM = 12;
@@ -77,12 +75,11 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   }, [map, fix]);
 
   // The followed boat moves the view only when it nears the edge: the map then jumps to centre it,
-  // rather than sliding under the marker at every fix.
+  // rather than sliding under the marker at every fix. The zoom stays the user's.
   useEffect(() => {
     if (followedBoat === null) return;
     const boat = L.latLng(followedBoat.lat, followedBoat.lng);
-    if (map.getZoom() < FOLLOW_MIN_ZOOM) map.setView(boat, DETAIL_ZOOM, { animate: false });
-    else if (!map.getBounds().pad(-FOLLOW_MARGIN).contains(boat)) map.panTo(boat, { animate: false });
+    if (!map.getBounds().pad(-FOLLOW_MARGIN).contains(boat)) map.panTo(boat, { animate: false });
   }, [map, followedBoat]);
 
   return null;

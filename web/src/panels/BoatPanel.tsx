@@ -5,6 +5,7 @@ import { formatDecimal } from '../routes/routeDistance';
 import { ClosingNote } from './ClosingNote';
 import type { BoatProfile } from '../library/libraryDocument';
 import { useLibrary, useWorkspace } from '../workspace/WorkspaceContext';
+import { GpsdAddressForm } from './GpsdAddressForm';
 import { PanelHeading } from './PanelHeading';
 import { CheckIcon, DriveIcon, BoatIcon } from '../icons';
 
@@ -108,6 +109,8 @@ export function BoatPanel() {
           )}
         </button>
       </form>
+
+      {workspace.insideHost ? <GpsdAddressForm /> : null}
 
       <ClosingNote>Båtmålene lagres som opplysninger. Denne offlineutgaven kontrollerer ikke ruten mot dybder, broer eller båtens mål.</ClosingNote>
     </div>

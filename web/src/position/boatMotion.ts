@@ -26,8 +26,12 @@ export function motionOf(speed: number | null | undefined, heading: number | nul
 
 const knotsFormat = new Intl.NumberFormat('nb-NO', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
-/** "5,8 kn · 213°"; the course is left out while the boat lies still, the speed shows "–" when unknown. */
-export function motionText({ knots, course }: BoatMotion): string {
-  const speed = knots === null ? '– kn' : `${knotsFormat.format(knots)} kn`;
-  return course === null ? speed : `${speed} · ${String(course).padStart(3, '0')}°`;
+/** "5,8 kn", or "– kn" when the receiver gave no speed. */
+export function knotsText(knots: number | null): string {
+  return knots === null ? '– kn' : `${knotsFormat.format(knots)} kn`;
+}
+
+/** "213° rettvisende" (course over ground from true north), or "–" while the boat lies still or none was given. */
+export function courseText(course: number | null): string {
+  return course === null ? '–' : `${String(course).padStart(3, '0')}° rettvisende`;
 }

@@ -4,6 +4,8 @@
 export const TRAIL_SPAN_MS = 3_600_000;
 /** An hour of fixes at ten a second. */
 export const TRAIL_CAPACITY = 36_000;
+/** Fixes further apart than this are not joined: the boat's way between them is not known. */
+export const TRAIL_BREAK_MS = 60_000;
 
 export interface TrailPoint {
   readonly lat: number;
@@ -65,6 +67,13 @@ export class BoatTrail {
     if (sequence < this.first || sequence >= this.next) throw new RangeError(`no trail point ${sequence}`);
     const slot = sequence % this.capacity;
     return { lat: this.lat[slot] ?? Number.NaN, lng: this.lng[slot] ?? Number.NaN };
+  }
+
+  /** Whether the line breaks before a kept point: its fix came over a minute after the one before. */
+  breaksBefore(sequence: number): boolean {
+    if (sequence <= this.first || sequence >= this.next) return false;
+    const time = (at: number) => this.time[at % this.capacity] ?? Number.NaN;
+    return time(sequence) - time(sequence - 1) > TRAIL_BREAK_MS;
   }
 
   /** The kept points from `from` (clamped to the oldest kept) to the newest, oldest first. */

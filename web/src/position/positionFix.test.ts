@@ -29,9 +29,11 @@ describe('position fix', () => {
     expect(remainingFixLife(fix, now + 100_000)).toBe(0);
   });
 
-  it('reports the accuracy in whole metres', () => {
-    expect(fixMeasuredNotice(acceptFix(answer({ accuracy: 12.5 }), now)!)).toBe(
-      'Enhetens posisjon er målt, med oppgitt nøyaktighet ±13 m. PC-posisjon kan være omtrentlig og erstatter ikke en GPS-mottaker.',
+  it('names its source and reports the accuracy in whole metres', () => {
+    const fix = acceptFix(answer({ accuracy: 12.5 }), now)!;
+    expect(fixMeasuredNotice(fix, 'receiver')).toBe('Enhetens posisjon er målt av GPS-mottakeren (via gpsd), med oppgitt nøyaktighet ±13 m.');
+    expect(fixMeasuredNotice(fix, 'desktop')).toBe(
+      'Enhetens posisjon er målt av skrivebordets posisjonstjeneste, med oppgitt nøyaktighet ±13 m. Den kan være omtrentlig og erstatter ikke en GPS-mottaker.',
     );
   });
 });

@@ -33,6 +33,12 @@ export function remainingFixLife(fix: PositionFix, now: number): number {
   return Math.max(0, fix.timestamp + FIX_LIFETIME_MS - now);
 }
 
-export function fixMeasuredNotice(fix: PositionFix): string {
-  return `Enhetens posisjon er målt, med oppgitt nøyaktighet ±${Math.round(fix.accuracy)} m. PC-posisjon kan være omtrentlig og erstatter ikke en GPS-mottaker.`;
+/** Who measured a position: the boat's GPS receiver through gpsd, or the desktop's location service. */
+export type PositionSource = 'receiver' | 'desktop';
+
+export function fixMeasuredNotice(fix: PositionFix, source: PositionSource): string {
+  const accuracy = `±${Math.round(fix.accuracy)} m`;
+  return source === 'receiver'
+    ? `Enhetens posisjon er målt av GPS-mottakeren (via gpsd), med oppgitt nøyaktighet ${accuracy}.`
+    : `Enhetens posisjon er målt av skrivebordets posisjonstjeneste, med oppgitt nøyaktighet ${accuracy}. Den kan være omtrentlig og erstatter ikke en GPS-mottaker.`;
 }

@@ -31,7 +31,7 @@ describe('following the boat', () => {
     vi.unstubAllGlobals();
   });
 
-  it('keeps the fresh fixes with their motion and trail, and forgets both when stopped', () => {
+  it('keeps the fresh fixes with their motion and trail, and keeps both when following stops', () => {
     const follow = new BoatFollow(notify);
     follow.toggle();
     expect(follow.store.get().following).toBe(true);
@@ -44,10 +44,50 @@ describe('following the boat', () => {
     expect(boat.motion).toEqual({ knots: expect.closeTo(0.19, 2), course: null });
     expect(follow.trail.slice().map((point) => point.lat)).toEqual([59.909, 59.907]);
 
+    // Without gpsd's word on a fix, following off also ends the watch; the boat and trail stay.
     follow.toggle();
     expect(cleared).toEqual([0]);
-    expect(follow.store.get()).toMatchObject({ following: false, boat: null });
-    expect(follow.trail.length).toBe(0);
+    expect(follow.store.get()).toMatchObject({ following: false, boat: { lat: 59.907 } });
+    expect(follow.trail.length).toBe(2);
+    follow.toggle();
+    watches[1]!.success(answer(59.906, Date.now()));
+    expect(follow.trail.length).toBe(3);
+  });
+
+  it('watches gpsd\'s fixes without following, and keeps watching them when following stops', () => {
+    const follow = new BoatFollow(notify);
+    follow.receiverReported({ state: 'no_fix', devices: 1 });
+    expect(watches).toHaveLength(0);
+    follow.receiverReported({ state: 'fix', devices: 1 });
+    expect(watches).toHaveLength(1);
+    watches[0]!.success(answer(59.909, Date.now()));
+    expect(follow.store.get()).toMatchObject({ following: false, boat: { lat: 59.909 } });
+
+    // Following uses the watch there is; stopping leaves it, since gpsd still has a fix.
+    follow.start();
+    follow.receiverReported({ state: 'fix', devices: 1 });
+    expect(watches).toHaveLength(1);
+    follow.stop();
+    expect(cleared).toEqual([]);
+
+    // The fix lost: WebKit fails the watch, which is asked again only once gpsd has a fix again.
+    follow.receiverReported({ state: 'no_fix', devices: 1 });
+    watches[0]!.failure({ code: 2 } as GeolocationPositionError);
+    vi.advanceTimersByTime(5_000);
+    expect(watches).toHaveLength(1);
+    follow.receiverReported({ state: 'fix', devices: 1 });
+    expect(watches).toHaveLength(2);
+    follow.dispose();
+    expect(cleared).toEqual([0, 1]);
+  });
+
+  it('marks the fix stale ten seconds after the last one, also without following', () => {
+    const follow = new BoatFollow(notify);
+    follow.receiverReported({ state: 'fix', devices: 1 });
+    watches[0]!.success(answer(59.909, Date.now()));
+    const received = follow.store.get().now;
+    vi.advanceTimersByTime(10_000);
+    expect(follow.store.get().now - received).toBeGreaterThanOrEqual(10_000);
   });
 
   it('asks again after a failure, and stops with the refusal text when permission is refused', () => {

@@ -11,10 +11,12 @@ import type { Notice, NoticeAction, NoticeKind } from '../notice/notice';
 import { saveDownload } from '../saveDownload';
 import { BoatFollow } from './boatFollow';
 import { DevicePosition } from './devicePosition';
+import { FixLossAlarm } from './fixLossAlarm';
 import { LauncherSync } from './launcherSync';
 import { LibraryStore } from './libraryStore';
 import { MarkEditing } from './markEditing';
 import { PackList } from './packList';
+import { ReceiverFeed } from './receiverFeed';
 import { RouteDrawing } from './routeDrawing';
 import { RouteImport } from './routeImport';
 import { INITIAL_SELECTION, selectionReducer, type Selection, type SelectionAction } from './selection';
@@ -78,8 +80,11 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
 
   const launcher = new LauncherSync(insideHost, notify);
   const packs = new PackList(insideHost, notify, select);
-  const position = new DevicePosition(notify);
   const follow = new BoatFollow(notify);
+  // The program answers the page's geolocation from the receiver while gpsd has a fix.
+  const position = new DevicePosition(notify, () => (follow.store.get().receiver?.state === 'fix' ? 'receiver' : 'desktop'));
+  const receiverFeed = new ReceiverFeed((report) => follow.receiverReported(report));
+  const fixLossAlarm = new FixLossAlarm(follow.store, notice);
   return {
     insideHost,
     harborPlaces: options.harborPlaces ?? HARBOR_PLACES,
@@ -98,6 +103,8 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
     start() {
       packs.start();
       position.start();
+      receiverFeed.start();
+      fixLossAlarm.start();
       launcher.start(packs.refresh());
     },
     comeBack: () => launcher.comeBack(),
@@ -105,7 +112,9 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
       launcher.stop();
       packs.stop();
       position.stop();
-      follow.stop();
+      receiverFeed.stop();
+      fixLossAlarm.stop();
+      follow.dispose();
     },
   };
 }

@@ -1,7 +1,7 @@
 // The device position: one measurement on request, dropped 60 s after it was taken.
 
 import type { Notify } from '../notice/notice';
-import { acceptFix, fixMeasuredNotice, remainingFixLife, type PositionFix } from '../position/positionFix';
+import { acceptFix, fixMeasuredNotice, remainingFixLife, type PositionFix, type PositionSource } from '../position/positionFix';
 import { Store } from './store';
 
 export const POSITION_MESSAGES = {
@@ -22,11 +22,14 @@ export interface PositionState {
 export class DevicePosition {
   readonly store = new Store<PositionState>({ fix: null, locating: false });
   private readonly notify: Notify;
+  /** Who answers the page's geolocation now. */
+  private readonly source: () => PositionSource;
   private expiry: ReturnType<typeof setTimeout> | null = null;
   private tornDown = false;
 
-  constructor(notify: Notify) {
+  constructor(notify: Notify, source: () => PositionSource = () => 'desktop') {
     this.notify = notify;
+    this.source = source;
   }
 
   /** Measures once; ignored while a measurement runs. */
@@ -48,7 +51,7 @@ export class DevicePosition {
           return;
         }
         this.hold(accepted);
-        this.notify('info', fixMeasuredNotice(accepted));
+        this.notify('info', fixMeasuredNotice(accepted, this.source()));
       },
       (failure) => {
         finish();
