@@ -137,7 +137,14 @@ function HarborHint() {
   return zoom < HARBORS_MIN_ZOOM ? <p className="map-hint">Zoom inn for å se havnene i kartet</p> : null;
 }
 
-function CoverageBox({ pack }: { pack: Pack }) {
+const COVERAGE_TEXTS: Record<Exclude<Coverage, null>, string> = {
+  outside: 'Det valgte kartet dekker ikke dette utsnittet.',
+  empty: 'Det valgte kartet dekker ikke dette utsnittet.',
+  zoomIn: 'Zoom inn for å se kartet.',
+  zoomOut: 'Zoom ut for å se kartet.',
+};
+
+function CoverageBox({ pack, coverage }: { pack: Pack; coverage: Exclude<Coverage, null> }) {
   const map = useLeafletMap();
   const showWholeArea = () => showPackArea(map, pack, L.point(30, 30));
   return (
@@ -145,7 +152,7 @@ function CoverageBox({ pack }: { pack: Pack }) {
       <MapIcon />
       <div>
         <p className="coverage-title">Viser oversiktskart</p>
-        <p className="coverage-text">Det valgte kartet dekker ikke dette utsnittet.</p>
+        <p className="coverage-text">{COVERAGE_TEXTS[coverage]}</p>
         <button type="button" className="link-button" onClick={showWholeArea}>
           {'Vis det lagrede kartområdet '}
           <FrameIcon />
@@ -201,7 +208,7 @@ export const OverviewMap = memo(function OverviewMap() {
         <MapTools routePoints={routePoints} pack={pack} fix={fix} measuring={measuring} onMeasuring={setMeasuring} />
         {measuring ? <MeasureTool onEnd={() => setMeasuring(false)} /> : null}
         {harborsShown ? <HarborHint /> : null}
-        {pack !== null && coverage !== null ? <CoverageBox pack={pack} /> : null}
+        {pack !== null && coverage !== null ? <CoverageBox pack={pack} coverage={coverage} /> : null}
       </LeafletMap>
       <div className="map-corner-label">
         <span className={pack !== null && coverage !== null ? 'status-dot status-dot-dimmed' : 'status-dot'} aria-hidden="true" />

@@ -49,7 +49,11 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   // First, so that the selection's view below may use it.
   const packMinZoom = pack?.minZoom ?? null;
   useEffect(() => {
-    map.setMinZoom(packMinZoom === null ? MAP_MIN_ZOOM : Math.min(MAP_MIN_ZOOM, packMinZoom));
+    const lowest = packMinZoom === null ? MAP_MIN_ZOOM : Math.min(MAP_MIN_ZOOM, packMinZoom);
+    // Leaflet meets a raised minimum with an animated zoom, whose end would undo the view the new
+    // selection sets next: the view gets there at once instead.
+    if (map.getZoom() < lowest) map.setZoom(lowest, { animate: false });
+    map.setMinZoom(lowest);
   }, [map, packMinZoom]);
 
   useEffect(() => {
@@ -61,7 +65,8 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   useEffect(() => {
     if (routePoints === null || routePoints.length === 0) return;
     map.fitBounds(routeBounds(routePoints), { padding: [48, 48], maxZoom: DETAIL_ZOOM, animate: false });
-  }, [map, routeId, routePoints, packKey]);
+    // A pack chosen while a route is shown is shown itself: only a new route fits the route.
+  }, [map, routeId, routePoints]);
 
   useEffect(() => {
     if (viewport !== null) map.setView([viewport.lat, viewport.lng], viewport.zoom, { animate: false });
