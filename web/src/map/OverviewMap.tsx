@@ -6,6 +6,7 @@ import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { RoutePoint } from '../library/libraryDocument';
 import { useFollow, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import { FittingMetricScale } from './FittingMetricScale';
 import { FollowBox } from './FollowBox';
 import { BASEMAP_META } from './basemap';
 import { BasemapLayer } from './BasemapLayer';
@@ -41,7 +42,7 @@ function createMap(element: HTMLElement): L.Map {
     preferCanvas: true,
   });
   map.setView([INITIAL_VIEW.lat, INITIAL_VIEW.lng], INITIAL_VIEW.zoom, { animate: false });
-  L.control.scale({ position: 'bottomleft', metric: true, imperial: false, maxWidth: 100 }).addTo(map);
+  new FittingMetricScale({ position: 'bottomleft', metric: true, imperial: false, maxWidth: 100 }).addTo(map);
   return map;
 }
 
