@@ -180,3 +180,52 @@ describe("below a pack's lowest zoom", () => {
     assert.deepEqual((await tilesInPage(page)).zooms, [5], "only the drawn zoom's tiles once the view is drawn");
   });
 });
+
+describe("after a reload", () => {
+  /** The drawn tiles and where each is on the screen. */
+  const mapState = (page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('img[data-local-raster="true"]')]
+        .map((image) => {
+          const { x, y, width } = image.getBoundingClientRect();
+          return `${image.getAttribute("src")} at ${Math.round(x)},${Math.round(y)} × ${Math.round(width)}`;
+        })
+        .sort());
+
+  it("opens where the map was left, with the pack that was chosen", async () => {
+    const page = await browser.open({ host: host([PACKS[1], PACKS[2], PACKS[3]]) });
+    await selectTab(page, "Lagrede kart");
+    await page.getByRole("button", { name: /Uten avgrensning/ }).click();
+    await waitForCoverage(page, "none");
+    await zoomAnimationEnded(page);
+    await page.getByRole("button", { name: "Zoom inn" }).click();
+    await page.waitForTimeout(350);
+    await zoomAnimationEnded(page);
+    const map = await page.locator(".overview-map").boundingBox();
+    await page.mouse.move(map.x + map.width / 2, map.y + map.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(map.x + map.width / 2 - 90, map.y + map.height / 2 - 40, { steps: 5 });
+    await page.mouse.up();
+    // The map at the width it opens with.
+    await selectTab(page, "Oversikt");
+    await waitForCoverage(page, "none");
+    await page.waitForTimeout(500);
+    const before = await mapState(page);
+    assert.ok(before.length > 0);
+
+    await page.reload();
+    await waitForCoverage(page, "none");
+    await page.waitForTimeout(500);
+    assert.equal(await page.locator(".map-corner-label").textContent(), "Uten avgrensning");
+    assert.deepEqual(await mapState(page), before);
+
+    // The overview, once chosen, is what the next page opens with, not the first pack of the list.
+    await selectTab(page, "Lagrede kart");
+    await page.getByRole("button", { name: /Innebygd oversiktskart/ }).click();
+    await page.reload();
+    await page.getByRole("navigation", { name: "Arbeidsområde" }).waitFor();
+    await page.waitForTimeout(500);
+    assert.equal(await page.locator(".map-workspace").getAttribute("class"), "map-workspace has-overview");
+    assert.equal(await page.evaluate(() => window.__calls.filter((call) => call.command === "tile").length), 0);
+  });
+});

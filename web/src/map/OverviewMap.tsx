@@ -5,6 +5,7 @@ import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PlusIcon, Route
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { RoutePoint } from '../library/libraryDocument';
+import type { Viewport } from '../offlineSnapshot';
 import { useFollow, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
 import { FittingMetricScale } from './FittingMetricScale';
 import { FollowBox } from './FollowBox';
@@ -27,10 +28,11 @@ import { PositionReadout } from './PositionReadout';
 import { RouteOverlay } from './RouteOverlay';
 import { useMapEvent } from './useMapEvent';
 import { DETAIL_ZOOM, ViewController } from './ViewController';
+import { ViewMemory } from './ViewMemory';
 
 export const INITIAL_VIEW = { lat: 65, lng: 14, zoom: 5.5 } as const;
 
-function createMap(element: HTMLElement): L.Map {
+function createMap(element: HTMLElement, view: Viewport): L.Map {
   const map = L.map(element, {
     attributionControl: false,
     zoomControl: false,
@@ -41,7 +43,7 @@ function createMap(element: HTMLElement): L.Map {
     worldCopyJump: false,
     preferCanvas: true,
   });
-  map.setView([INITIAL_VIEW.lat, INITIAL_VIEW.lng], INITIAL_VIEW.zoom, { animate: false });
+  map.setView([view.lat, view.lng], view.zoom, { animate: false });
   new FittingMetricScale({ position: 'bottomleft', metric: true, imperial: false, maxWidth: 100 }).addTo(map);
   return map;
 }
@@ -53,10 +55,12 @@ function createMap(element: HTMLElement): L.Map {
  */
 function LeafletMap({ children }: { children: ReactNode }) {
   const element = useRef<HTMLDivElement>(null);
+  const { mapMemory } = useWorkspace();
   const [map, setMap] = useState<L.Map | null>(null);
   useLayoutEffect(() => {
     if (element.current === null) return undefined;
-    const created = createMap(element.current);
+    // Where the map was when the page was last open.
+    const created = createMap(element.current, mapMemory.initial.view ?? INITIAL_VIEW);
     const sizeWatcher = new ResizeObserver(() => created.invalidateSize({ pan: false }));
     sizeWatcher.observe(element.current);
     setMap(created);
@@ -65,7 +69,7 @@ function LeafletMap({ children }: { children: ReactNode }) {
       created.remove();
       setMap(null);
     };
-  }, []);
+  }, [mapMemory]);
   return (
     <>
       <div ref={element} className="overview-map" />
@@ -168,6 +172,7 @@ export const OverviewMap = memo(function OverviewMap() {
   const workspace = useWorkspace();
   const packs = usePacks((state) => state.packs);
   const packId = useSelection((selection) => selection.packId);
+  const packChoices = useSelection((selection) => selection.packChoices);
   const activeTab = useSelection((selection) => selection.tab);
   const harbor = useSelection((selection) => selection.harbor);
   const harborOpenings = useSelection((selection) => selection.harborOpenings);
@@ -202,7 +207,8 @@ export const OverviewMap = memo(function OverviewMap() {
         <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={measuring ? keepHarborClosed : openHarbor} />
         <PositionOverlay fix={fix} />
         <BoatOverlay />
-        <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
+        <ViewMemory />
+        <ViewController pack={pack} packChoices={packChoices} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
           viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
         <NauticalScale />
         <PointerPosition />

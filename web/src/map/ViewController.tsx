@@ -21,8 +21,8 @@ const PACK_FIT_MARGIN = L.point(120, 120);
 
 export interface ViewControllerProps {
   readonly pack: Pack | null;
-  /** Changes only when another pack (or none) is selected, not when the list is fetched again. */
-  readonly packKey: string | null;
+  /** Counts the choices of a pack: each shows the chosen pack's area, a pack kept from the last time does not. */
+  readonly packChoices: number;
   readonly routeId: string | null;
   readonly routePoints: readonly RoutePoint[] | null;
   readonly viewport: Viewport | null;
@@ -38,7 +38,7 @@ export interface ViewControllerProps {
  * changes: storing the library again leaves the shown route's points as they were, and the view
  * stays where the user put it.
  */
-export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
+export function ViewController({ pack, packChoices, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
   const map = useLeafletMap();
   const { follow } = useWorkspace();
   // Read here rather than passed in, so that a new fix renders only this component, not the map's.
@@ -59,8 +59,8 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   useEffect(() => {
     if (pack === null) return;
     showPackArea(map, pack, PACK_FIT_MARGIN);
-    // Only a new selection moves the view; the pack's record is read as it is then.
-  }, [map, packKey]);
+    // Only a new choice moves the view; the pack's record is read as it is then.
+  }, [map, packChoices]);
 
   useEffect(() => {
     if (routePoints === null || routePoints.length === 0) return;
