@@ -106,6 +106,9 @@ describe("choosing a pack", () => {
     const page = await browser.open({ host: host(PACKS) });
     await selectTab(page, "Lagrede kart");
     const panel = page.getByRole("complementary", { name: "Lagrede kart" });
+    // Each card tells where its pack lies: a named harbour of the harbour data, else the centre's position.
+    await panel.getByRole("button", { name: /Havnekart Oslo.*ved Småbåtshavn Aker Brygge/ }).waitFor();
+    await panel.getByRole("button", { name: /Europa.*53° 00\.000′ N, 010° 00\.000′ E/ }).waitFor();
     // Twice through the list, so that each pack is chosen from the view of another.
     for (const chosen of [...PACKS, ...PACKS.slice().reverse()]) {
       await panel.getByRole("button", { name: new RegExp(chosen.name) }).first().click();

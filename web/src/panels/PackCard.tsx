@@ -8,6 +8,8 @@ const NAME_LIMIT = 160;
 
 export interface PackCardProps {
   readonly pack: Pack;
+  /** Where the pack lies, told beside its name. */
+  readonly area: string;
   readonly shown: boolean;
   readonly confirmingRemoval: boolean;
   readonly onSelect: () => void;
@@ -50,6 +52,7 @@ export function PackCard(props: PackCardProps) {
           <span className="card-meta">
             {formatPackSize(pack.bytes)} · zoom {pack.minZoom}–{pack.maxZoom}
           </span>
+          <span className="card-meta">{props.area}</span>
           <span className="card-state">
             {shown ? 'Vises i kartet' : 'Trykk for å åpne'}
             {shown ? <CheckIcon /> : <ChevronIcon />}
