@@ -80,6 +80,13 @@ bool bounds_valid(const Bounds& bounds)
         && bounds.west < bounds.east && bounds.south < bounds.north;
 }
 
+Bounds clip_to_tiles(const Bounds& declared, const Bounds& tiles)
+{
+    const Bounds clipped { std::max(declared.west, tiles.west), std::max(declared.south, tiles.south),
+        std::min(declared.east, tiles.east), std::min(declared.north, tiles.north) };
+    return bounds_valid(clipped) ? clipped : tiles;
+}
+
 std::optional<Bounds> parse_bounds_value(std::string_view value)
 {
     std::vector<double> numbers;

@@ -28,6 +28,11 @@ bool bounds_valid(const Bounds& bounds);
 // four numbers that satisfy `bounds_valid`.
 std::optional<Bounds> parse_bounds_value(std::string_view value);
 
+// The part of the declared `bounds` that the tiles cover (`tiles`, their extent), so that a
+// pack whose metadata claims more of the world than it holds is shown where its tiles are; the
+// tiles' extent alone when the two do not overlap.
+Bounds clip_to_tiles(const Bounds& declared, const Bounds& tiles);
+
 // The union of the extents of the tiles seen so far. Each edge of a tile is a monotonic function
 // of its column or row, so it is enough to keep the extreme column and row per zoom level and
 // turn them into degrees once at the end: a tile scan then costs four comparisons per tile

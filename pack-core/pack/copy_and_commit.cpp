@@ -123,12 +123,7 @@ Result<std::uint64_t> convert_into_pending(const std::filesystem::path& chosen, 
         return failure("Kartfilen ble endret under importen. Prøv igjen.");
     if (::fsync(target.get()) != 0 || !target.close())
         return failure("Kunne ikke fullføre lagringen av kartpakken.");
-    const auto written = own_attributes(pending_pack);
-    if (!written)
-        return failure("Kunne ikke fullføre lagringen av kartpakken.");
-    if (written->size > max_pack_bytes)
-        return failure("Kartpakken blir større enn 2 GB i formatet programmet leser, og kan ikke importeres.");
-    return written->size;
+    return converted_pack_size(pending_pack);
 }
 
 Result<void> move_into_place(const ImportPaths& paths)
@@ -141,6 +136,16 @@ Result<void> move_into_place(const ImportPaths& paths)
     return {};
 }
 
+}
+
+Result<std::uint64_t> converted_pack_size(const std::filesystem::path& converted)
+{
+    const auto written = own_attributes(converted);
+    if (!written)
+        return failure("Kunne ikke fullføre lagringen av kartpakken.");
+    if (written->size > max_pack_bytes)
+        return failure("Kartpakken blir større enn 2 GB i formatet programmet leser, og kan ikke importeres.");
+    return written->size;
 }
 
 Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std::uint64_t expected_size,

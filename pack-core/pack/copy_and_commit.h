@@ -36,6 +36,11 @@ Result<std::uint64_t> copy_into_pending(const std::filesystem::path& chosen, std
 using PackConverter = std::function<Result<void>(
     const std::filesystem::path& chosen, const std::filesystem::path& output, ImportProgress& progress)>;
 
+// The size check the import makes of a pack `convert` wrote, before it validates it; answers the
+// size. Errors: "Kunne ikke fullføre lagringen av kartpakken.", "Kartpakken blir større enn 2 GB
+// i formatet programmet leser, og kan ikke importeres.".
+Result<std::uint64_t> converted_pack_size(const std::filesystem::path& converted);
+
 // A pack the import placed, or found in the library already.
 struct ImportedPack {
     Pack pack;

@@ -392,7 +392,7 @@ std::expected<InspectedPack, ValidationFault> inspect_pack(const std::filesystem
         if (!bounds)
             return refuse(ValidationCheck::Bounds, "Kartpakken har ugyldig geografisk avgrensning.",
                 shown_entry(metadata, "bounds"));
-        pack.bounds = *bounds;
+        pack.bounds = clip_to_tiles(*bounds, pack.bounds);
     }
     pack.name = clean_text(lookup(metadata, "name").value_or(default_pack_name), max_name_characters);
     if (pack.name.empty())

@@ -2,10 +2,11 @@
 
 #include "core/unique_fd.h"
 #include "pack/chosen_file_check.h"
+#include "pack/copy_and_commit.h"
 #include "pack/import_file.h"
 #include "pack/pack_db.h"
 #include "pack/sql_statement.h"
-#include "packtool/convert_pack.h"
+#include "packtool/library_conversion.h"
 #include "packtool/tile_content.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <expected>
 #include <string_view>
 
 namespace skarvel::packtool {
@@ -216,20 +218,34 @@ void describe_fault(PackExamination& examination)
     }
 }
 
-// Converts `file` into a directory of its own under the system's temporary directory, removed
-// afterwards, so that whether a conversion helps is known for certain rather than guessed.
-// Answers nothing when it would succeed, else its refusal.
-std::optional<std::string> trial_conversion(const std::filesystem::path& file)
+// What the import makes of a file its validation refuses: its own conversion (`library_converter`)
+// into an empty file it created, in a directory of its own under the system's temporary
+// directory (removed afterwards), then its size check and validation of the result. Answers the
+// pack the library would hold, or the import's message.
+std::expected<pack::InspectedPack, std::string> convert_as_the_import_does(const std::filesystem::path& file)
 {
     std::string directory = (std::filesystem::temp_directory_path() / "skarvel-packtool-XXXXXX").native();
     if (::mkdtemp(directory.data()) == nullptr)
-        return "Kunne ikke prøve en konvertering (ingen midlertidig mappe).";
-    auto converted = convert_pack(file, std::filesystem::path(directory) / "prøve.mbtiles", {});
+        return std::unexpected("Kunne ikke prøve importens konvertering (ingen midlertidig mappe).");
+    const auto output = std::filesystem::path(directory) / "konvertert.mbtiles";
+    const auto converted = [&]() -> std::expected<pack::InspectedPack, std::string> {
+        const UniqueFd created(::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!created.valid())
+            return std::unexpected("Kunne ikke lagre kartpakken lokalt.");
+        pack::ImportProgress progress;
+        if (auto written = library_converter()(file, output, progress); !written)
+            return std::unexpected(std::move(written.error()));
+        const auto size = pack::converted_pack_size(output);
+        if (!size)
+            return std::unexpected(size.error());
+        auto inspected = pack::inspect_pack(output, {}, *size, pack::PackFileAccess::ReadOnly);
+        if (!inspected)
+            return std::unexpected(std::move(inspected.error().message));
+        return std::move(*inspected);
+    }();
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
-    if (converted)
-        return std::nullopt;
-    return converted.error();
+    return converted;
 }
 
 // The checks the import makes before it copies the file (pack/chosen_file_check.h), then
@@ -286,6 +302,7 @@ PackExamination examine_pack(const std::filesystem::path& file)
     examination.file = file;
     if (auto refused = refuse_as_file(examination)) {
         examination.message = std::move(*refused);
+        examination.import_refusal = examination.message;
         examination.stage = ExaminedStage::File;
         return examination;
     }
@@ -301,10 +318,12 @@ PackExamination examine_pack(const std::filesystem::path& file)
     examination.subject = std::move(fault.subject);
     examination.tile = std::move(fault.tile);
     describe_fault(examination);
-    if (examination.stage != ExaminedStage::Open) {
-        auto refusal = trial_conversion(file);
-        examination.convert_may_help = !refusal.has_value();
-        examination.convert_refusal = std::move(refusal);
+    auto converted = convert_as_the_import_does(file);
+    if (converted) {
+        examination.accepted = std::move(*converted);
+        examination.converts = true;
+    } else {
+        examination.import_refusal = std::move(converted.error());
     }
     return examination;
 }

@@ -273,7 +273,7 @@ describe("chart-pack layer", () => {
     }
   });
 
-  it('draws the deepest tiles enlarged up to three zooms past maxZoom, and gives coverage "zoom" only beyond', async () => {
+  it('draws the deepest tiles enlarged up to three zooms past maxZoom, and gives coverage "zoomOut" only beyond', async () => {
     const page = await browser.open({
       host: hostWithPack(`() => ({ mime: 'image/png', base64: '${PNG}' })`, { packFields: { minZoom: 2, maxZoom: 4 } }),
     });
@@ -283,7 +283,7 @@ describe("chart-pack layer", () => {
     await zoomInTimes(page, 1);
     await waitForCoverage(page, "none");
     await zoomInTimes(page, 8);
-    await waitForCoverage(page, "zoom");
+    await waitForCoverage(page, "zoomOut");
     assert.equal(await page.locator(".coverage-box").isVisible(), true);
     const zooms = await page.evaluate(() => window.__calls.filter((call) => call.command === "tile").map((call) => call.args.z));
     assert.ok(zooms.length > 0 && zooms.every((z) => z <= 4), `reads only up to zoom 4, not ${[...new Set(zooms)]}`);

@@ -132,6 +132,37 @@ describe("nautical scale", () => {
   });
 });
 
+describe("scale labels", () => {
+  it("are never cut, at any zoom and width of the map", async () => {
+    const cut = [];
+    for (const [width, lat] of [[1280, 0], [1280, 59.9], [760, 45], [760, 78]]) {
+      const page = await browser.open({
+        viewport: { width, height: 800 },
+        host: `{
+          launcher_status: () => ({ mode: 'offline', reason: 'manual' }),
+          list_packs: () => [],
+          get_offline_snapshot: () => (${JSON.stringify({ viewport: { lat, lng: 10, zoom: 3 } })}),
+        }`,
+      });
+      await page.waitForFunction(() => document.querySelector(".nautical-scale-line") !== null);
+      for (let zoom = 3; zoom <= 18; zoom += 0.5) {
+        await page.waitForFunction(() => !document.querySelector(".leaflet-zoom-anim"));
+        await page.waitForTimeout(50);
+        const found = await page.evaluate(() =>
+          [".nautical-scale-line", ".leaflet-control-scale-line"].map((selector) => {
+            const line = document.querySelector(selector);
+            return { text: line.textContent, fits: line.scrollWidth <= line.clientWidth };
+          }));
+        for (const { text, fits } of found) if (!fits) cut.push(`"${text}" at ${lat}°, zoom ${zoom}, ${width} px`);
+        await page.getByRole("button", { name: "Zoom inn" }).click();
+        await page.waitForTimeout(300);
+      }
+      await page.close();
+    }
+    assert.deepEqual(cut, []);
+  });
+});
+
 describe("pointer position", () => {
   const view = { lat: 59.9, lng: 10.7, zoom: 12 };
 

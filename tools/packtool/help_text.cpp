@@ -18,24 +18,30 @@ constexpr std::array<CommandHelp, 7> commands { {
 
 Sjekker kartpakken FIL slik programmet gjør når den importeres: filnavn, filtype,
 størrelse, SQLite-hode, tabeller, metadata, format, radrekkefølge, koordinatindeks og
-hver eneste kartflis. Filen blir bare lest: den åpnes i SQLites uforanderlige form, så
+hver eneste kartflis. Avviser kontrollen filen slik den er, gjør verktøyet det samme som
+programmets import: prøver importens egen konvertering (i en midlertidig mappe som
+slettes etterpå) og kontrollerer resultatet. Svaret er alltid importens: samme utfall
+og samme melding. Filen blir bare lest: den åpnes i SQLites uforanderlige form, så
 ingenting blir laget eller endret ved siden av den (heller ikke -wal- eller -shm-filer).
 
 Skriver:
-  godtatt   navn, format, zoomnivåer, antall fliser, avgrensning og størrelse på
+  godtatt   «Kartpakken godtas» eller «Kartpakken godtas etter konvertering», med
+            navn, format, zoomnivåer, antall fliser, avgrensning og størrelse på
             standard ut
   avvist    programmets egen melding på standard feil
 
 Valg:
   --explain  Skriv en rapport på standard ut som egner seg for en supportsak: meldingen
-             programmet viser, hvilken kontroll som feilet, hvilken metadatanøkkel, tabell,
-             indeks eller flis (zoom/kolonne/rad) det gjelder, hvordan flisens første byte
-             ser ut, og om «convert» lager en kartpakke programmet godtar (verktøyet
-             prøver en konvertering i en midlertidig mappe for å vite det sikkert) eller
-             hvorfor ikke.
-  --json     Det samme som ett JSON-objekt på standard ut.
+             programmet viser, hvilken kontroll som avviste filen slik den er, hvilken
+             metadatanøkkel, tabell, indeks eller flis (zoom/kolonne/rad) det gjelder,
+             og hvordan flisens første byte ser ut.
+  --json     Det samme som ett JSON-objekt på standard ut: "importable" (programmet
+             importerer filen), "converts" (programmet konverterer den først),
+             "accepted" (godtas som den er), "pack" eller "message", og "check" med
+             "checkMessage" for kontrollen som avviste filen slik den er.
 
-Avslutningskode: 0 godtatt, 1 avvist, 2 feil bruk.
+Avslutningskode: 0 programmet importerer filen (som den er eller etter konvertering),
+1 programmet avviser den (meldingen står på standard feil), 2 feil bruk.
 )" },
     { "convert", "skarvel-packtool convert [--force] [--json] INN UT",
         R"(Bruk: skarvel-packtool convert [--force] [--json] INN UT

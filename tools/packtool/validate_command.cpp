@@ -56,12 +56,17 @@ nlohmann::ordered_json examination_json(const PackExamination& examination)
 {
     nlohmann::ordered_json document;
     document["file"] = examination.file.native();
-    document["accepted"] = examination.accepted.has_value();
-    if (examination.accepted) {
+    document["importable"] = examination.accepted.has_value();
+    document["converts"] = examination.converts;
+    // Taken as it is.
+    document["accepted"] = examination.accepted.has_value() && !examination.converts;
+    if (examination.accepted)
         document["pack"] = pack_summary_json(*examination.accepted);
-    } else {
-        document["message"] = examination.message;
+    else
+        document["message"] = examination.import_refusal;
+    if (!examination.message.empty()) {
         document["check"] = std::string(stage_key(examination.stage));
+        document["checkMessage"] = examination.message;
         document["subject"] = examination.subject.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(examination.subject);
         if (examination.tile) {
             const auto& tile = *examination.tile;
@@ -78,31 +83,9 @@ nlohmann::ordered_json examination_json(const PackExamination& examination)
         } else {
             document["tile"] = nullptr;
         }
-        document["convertMayHelp"] = examination.convert_may_help;
-        document["convertRefusal"] = examination.convert_refusal ? nlohmann::ordered_json(*examination.convert_refusal)
-                                                                 : nlohmann::ordered_json(nullptr);
     }
     document["findings"] = examination.findings;
     return document;
-}
-
-void print_accepted(const PackExamination& examination, bool explain)
-{
-    const auto& inspected = *examination.accepted;
-    const auto& pack = inspected.pack;
-    std::cout << "Kartpakken godtas: " << printable(examination.file.native()) << '\n';
-    std::cout << "  Navn:        " << printable(pack.name) << '\n';
-    std::cout << "  Format:      " << pack::tile_format_name(pack.format) << '\n';
-    std::cout << "  Zoom:        " << zoom_range(pack) << '\n';
-    std::cout << "  Fliser:      " << grouped(inspected.tiles) << '\n';
-    std::cout << "  Avgrensning: " << bounds_line(pack.bounds) << '\n';
-    std::cout << "  Størrelse:   " << human_size(pack.bytes) << '\n';
-    if (pack.attribution)
-        std::cout << "  Kreditering: " << printable(*pack.attribution) << '\n';
-    if (explain) {
-        for (const auto& finding : examination.findings)
-            std::cout << "  Merk:        " << printable(finding) << '\n';
-    }
 }
 
 std::string tile_line(const pack::RefusedTile& tile)
@@ -112,14 +95,11 @@ std::string tile_line(const pack::RefusedTile& tile)
         + " fliser var godkjent før denne";
 }
 
-void print_explanation(const PackExamination& examination)
+// Where the validation of the file as it is stopped, and what was found around it.
+void print_failed_check(const PackExamination& examination)
 {
-    std::cout << examination.message << '\n';
-    std::cout << "  Fil:       " << printable(examination.file.native());
-    if (examination.bytes)
-        std::cout << " (" << grouped(*examination.bytes) << " byte)";
-    std::cout << '\n';
-    std::cout << "  Kontroll:  " << stage_label(examination.stage) << " (" << stage_key(examination.stage) << ")\n";
+    std::cout << "  Kontroll:  " << stage_label(examination.stage) << " (" << stage_key(examination.stage)
+              << "): " << examination.message << '\n';
     if (!examination.subject.empty())
         std::cout << "  Gjelder:   " << printable(examination.subject) << '\n';
     if (examination.tile)
@@ -129,13 +109,53 @@ void print_explanation(const PackExamination& examination)
         std::cout << (first ? "  Funnet:    " : "             ") << printable(finding) << '\n';
         first = false;
     }
-    if (examination.convert_may_help) {
-        std::cout << "  Råd:       «skarvel-packtool convert " << shell_word(examination.file.native())
-                  << " NYTT-NAVN.mbtiles» lager en kopi som programmet kan importere; programmets import gjør "
-                     "det samme selv.\n";
-    } else if (examination.convert_refusal) {
-        std::cout << "  Convert:   hjelper ikke: " << printable(*examination.convert_refusal) << '\n';
+}
+
+void print_accepted(const PackExamination& examination, bool explain)
+{
+    const auto& inspected = *examination.accepted;
+    const auto& pack = inspected.pack;
+    std::cout << (examination.converts ? "Kartpakken godtas etter konvertering: " : "Kartpakken godtas: ")
+              << printable(examination.file.native()) << '\n';
+    std::cout << "  Navn:        " << printable(pack.name) << '\n';
+    std::cout << "  Format:      " << pack::tile_format_name(pack.format) << '\n';
+    std::cout << "  Zoom:        " << zoom_range(pack) << '\n';
+    std::cout << "  Fliser:      " << grouped(inspected.tiles) << '\n';
+    std::cout << "  Avgrensning: " << bounds_line(pack.bounds) << '\n';
+    std::cout << "  Størrelse:   " << human_size(pack.bytes) << (examination.converts ? " etter konvertering" : "") << '\n';
+    if (pack.attribution)
+        std::cout << "  Kreditering: " << printable(*pack.attribution) << '\n';
+    if (examination.converts) {
+        std::cout << "  Konverteres: programmets import gjør om filen selv, fordi den som den er, avvises: "
+                  << examination.message << '\n';
     }
+    if (!explain)
+        return;
+    if (examination.converts) {
+        print_failed_check(examination);
+        std::cout << "  Råd:         «skarvel-packtool convert " << shell_word(examination.file.native())
+                  << " NYTT-NAVN.mbtiles» lager den samme kopien utenfor programmet.\n";
+    } else {
+        for (const auto& finding : examination.findings)
+            std::cout << "  Merk:        " << printable(finding) << '\n';
+    }
+}
+
+void print_explanation(const PackExamination& examination)
+{
+    std::cout << examination.import_refusal << '\n';
+    std::cout << "  Fil:       " << printable(examination.file.native());
+    if (examination.bytes)
+        std::cout << " (" << grouped(*examination.bytes) << " byte)";
+    std::cout << '\n';
+    if (examination.stage == ExaminedStage::File) {
+        std::cout << "  Kontroll:  " << stage_label(examination.stage) << " (" << stage_key(examination.stage) << ")\n";
+        for (const auto& finding : examination.findings)
+            std::cout << "  Funnet:    " << printable(finding) << '\n';
+        return;
+    }
+    print_failed_check(examination);
+    std::cout << "  Import:    programmet prøver å konvertere filen, og avviser den da med meldingen over.\n";
 }
 
 }
@@ -152,7 +172,7 @@ int run_validate(const CommandLine& line)
     } else if (line.explain) {
         print_explanation(examination);
     } else {
-        std::cerr << examination.message << '\n'
+        std::cerr << examination.import_refusal << '\n'
                   << "Se hva som feilet og hvor med «skarvel-packtool validate --explain "
                   << shell_word(line.arguments[0]) << "».\n";
     }

@@ -52,6 +52,27 @@ TEST(BoundsValid, NeedsFiniteOrderedValuesInsideTheMercatorWorld)
     EXPECT_FALSE(bounds_valid({ nan, 0, 1, 1 }));
 }
 
+TEST(ClipToTiles, KeepsTheDeclaredPartTheTilesCover)
+{
+    struct Case {
+        const char* what;
+        Bounds declared;
+        Bounds tiles;
+        Bounds expected;
+    };
+    const Case cases[] = {
+        { "declared inside the tiles", { -10, 50, 10, 60 }, { -22.5, 40, 22.5, 66 }, { -10, 50, 10, 60 } },
+        { "declared world, tiles of Europe", { -180, -85, 180, 85 }, { -22.5, 31, 45, 72 }, { -22.5, 31, 45, 72 } },
+        { "overlapping on one side", { -10, 50, 10, 60 }, { 0, 40, 22.5, 66 }, { 0, 50, 10, 60 } },
+        { "declared apart from the tiles", { -80, -10, -70, 0 }, { 0, 40, 22.5, 66 }, { 0, 40, 22.5, 66 } },
+        { "touching at one edge only", { -10, 50, 0, 60 }, { 0, 40, 22.5, 66 }, { 0, 40, 22.5, 66 } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(clip_to_tiles(test.declared, test.tiles), test.expected);
+    }
+}
+
 TEST(TileExtentUnion, SingleZoomZeroTileSpansTheMercatorWorld)
 {
     TileExtentUnion extent;

@@ -258,7 +258,7 @@ TEST_F(ValidatePackTest, DerivesTheRecord)
     set_metadata(content, "format", text(" JPEG "));
     set_metadata(content, "name", text("\x01\x02" + std::string(200, 'K') + " "));
     set_metadata(content, "attribution", text("  © Kartverket\t"));
-    set_metadata(content, "bounds", text("-10, 50, 10, 60"));
+    set_metadata(content, "bounds", text("-80, -40, -10, -5"));
     content.tiles = { tile(5, 3, 4, jpeg_tile()), tile(2, 1, 1, jpeg_tile(512, 512, 0xC2)), tile(9, 0, 0, jpeg_tile()) };
 
     const auto before = std::chrono::system_clock::now();
@@ -272,7 +272,7 @@ TEST_F(ValidatePackTest, DerivesTheRecord)
     EXPECT_EQ(result->max_zoom, 9);
     EXPECT_EQ(result->name, std::string(160, 'K'));
     EXPECT_EQ(result->attribution, "© Kartverket");
-    EXPECT_EQ(result->bounds, (Bounds { -10, 50, 10, 60 }));
+    EXPECT_EQ(result->bounds, (Bounds { -80, -40, -10, -5 }));
     const auto millis = [](auto time) {
         return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
     };

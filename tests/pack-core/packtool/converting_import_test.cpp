@@ -1,6 +1,5 @@
 // The program's import of packs in the layouts tile tools write, of packs it cannot take, and of
-// packs it holds already; and the tool's verdict on whether a conversion helps, checked against
-// the conversion itself.
+// packs it holds already; and the tool's verdict, checked against the import and the conversion.
 
 #include "pack/import_file.h"
 #include "pack/library_state.h"
@@ -78,8 +77,9 @@ TEST_P(ImportLayouts, ImportsEveryTileUnchangedAndKeepsOneCopy)
     EXPECT_EQ(pack::imported_pack_json(*again), record.substr(0, record.size() - 1) + R"(,"alreadyImported":true})");
 
     const auto examination = examine_pack(source);
-    EXPECT_EQ(examination.accepted.has_value(), GetParam() == SourceLayout::Plain);
-    EXPECT_EQ(examination.accepted.has_value() || examination.convert_may_help, converts(source));
+    ASSERT_TRUE(examination.accepted.has_value()) << examination.import_refusal;
+    EXPECT_EQ(examination.converts, GetParam() != SourceLayout::Plain);
+    EXPECT_TRUE(converts(source));
     EXPECT_EQ((*library)->import_progress().read().stage, pack::ImportStage::Idle);
 }
 
@@ -108,7 +108,7 @@ struct RefusalCase {
 class ImportRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 // A pack no conversion can help is refused with the reason, leaves nothing in the library, and
-// the tool does not claim that converting it would help.
+// the tool refuses it in the import's words.
 TEST_P(ImportRefusals, RefusesWithTheReasonAndLeavesNothing)
 {
     const auto& param = GetParam();
@@ -129,10 +129,9 @@ TEST_P(ImportRefusals, RefusesWithTheReasonAndLeavesNothing)
     EXPECT_TRUE(testing::directory_snapshot((*library)->directory()).empty());
 
     const auto examination = examine_pack(source);
-    EXPECT_FALSE(examination.convert_may_help);
+    EXPECT_FALSE(examination.accepted.has_value());
     EXPECT_FALSE(converts(source));
-    ASSERT_TRUE(examination.convert_refusal.has_value());
-    EXPECT_THAT(*examination.convert_refusal, HasSubstr(param.reason));
+    EXPECT_EQ(examination.import_refusal, imported.error());
 }
 
 Bytes webp_tile()

@@ -25,7 +25,9 @@ struct ExplainCase {
     ExaminedStage stage;
     const char* subject;
     const char* finding; // a finding that must be reported, or nullptr
-    bool convert_may_help;
+    // Whether the import converts the file, or else refuses it in these words.
+    bool converts;
+    const char* import_refusal;
 };
 
 class ExplainFaults : public ::testing::TestWithParam<ExplainCase> {};
@@ -41,45 +43,51 @@ TEST_P(ExplainFaults, NamesTheCheckAndWhereItFailed)
     testing::write_source_pack(file, pack);
 
     const auto examination = examine_pack(file);
-    EXPECT_FALSE(examination.accepted.has_value());
+    EXPECT_EQ(examination.accepted.has_value(), param.converts);
+    EXPECT_EQ(examination.converts, param.converts);
+    EXPECT_EQ(examination.import_refusal, param.import_refusal);
     EXPECT_EQ(examination.message, param.message);
     EXPECT_EQ(examination.stage, param.stage);
     EXPECT_EQ(examination.subject, param.subject);
     if (param.finding != nullptr) {
         EXPECT_THAT(examination.findings, Contains(HasSubstr(param.finding)));
     }
-    EXPECT_EQ(examination.convert_may_help, param.convert_may_help);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExplainFaults,
     ::testing::Values(
         ExplainCase { "view", SourceLayout::ViewOverMapAndImages, nullptr,
             "MBTiles må inneholde vanlige metadata- og tiles-tabeller.", ExaminedStage::TableKinds, "tiles",
-            "«tiles» er en visning (view): CREATE VIEW tiles", true },
+            "«tiles» er en visning (view): CREATE VIEW tiles", true, "" },
         ExplainCase { "numeric_metadata", SourceLayout::NumericMetadata, nullptr, "Ugyldig kartinformasjon.",
-            ExaminedStage::Metadata, "'minzoom'", "Verdien av «minzoom» er lagret som integer", true },
+            ExaminedStage::Metadata, "'minzoom'", "Verdien av «minzoom» er lagret som integer", true, "" },
         ExplainCase { "no_format", SourceLayout::NoFormatRow, nullptr,
             "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::Format, "mangler",
-            "Den første flisen er PNG-bilde", true },
+            "Den første flisen er PNG-bilde", true, "" },
         ExplainCase { "webp_format", SourceLayout::Plain,
             [](SourcePack& pack) { pack.metadata[1].second = std::string("webp"); },
             "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.", ExaminedStage::Format, "'webp'",
-            nullptr, false },
+            nullptr, false, "Kartpakken består av WebP-bilder (format «webp»). Programmet viser bare PNG og JPEG; lag kartpakken på nytt "
+            "med PNG- eller JPEG-fliser." },
         ExplainCase { "non_unique_index", SourceLayout::NonUniqueCoordinateIndex, nullptr,
             "Kartpakken mangler en koordinatindeks for rask og stabil visning.", ExaminedStage::CoordinateIndex, "",
-            "Indeks «tile_index» på (zoom_level, tile_column, tile_row), ikke unik.", true },
+            "Indeks «tile_index» på (zoom_level, tile_column, tile_row), ikke unik.", true, "" },
         ExplainCase { "bounds", SourceLayout::BoundsWithStraySpaces, nullptr,
             "Kartpakken har ugyldig geografisk avgrensning.", ExaminedStage::Bounds, "' 4.5  58.1 , 11.2 ,  62.0 ,'",
-            nullptr, true },
+            nullptr, true, "" },
         ExplainCase { "scheme", SourceLayout::Plain,
             [](SourcePack& pack) { pack.metadata.push_back({ std::string("scheme"), std::string("xyz") }); },
-            "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.", ExaminedStage::RowOrder, "'xyz'", nullptr, false },
+            "Kartpakken må bruke MBTiles sin TMS-flisrekkefølge.", ExaminedStage::RowOrder, "'xyz'", nullptr, false,
+            "Kartpakken oppgir radrekkefølgen «xyz». Programmet bruker MBTiles sin TMS-rekkefølge; lag kartpakken på nytt "
+            "med den rekkefølgen." },
         ExplainCase { "bad_tile", SourceLayout::Plain,
             [](SourcePack& pack) {
                 pack.tiles[6].data = { 'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 0, 0 };
             },
             "Kartflisen er ikke et gyldig PNG- eller JPEG-bilde.", ExaminedStage::Tiles, "",
-            "Flisdata: blob på 18 byte, WebP-bilde; begynner med 52 49 46 46 24 00 00 00 57 45 42 50 56 50 38 20", false }),
+            "Flisdata: blob på 18 byte, WebP-bilde; begynner med 52 49 46 46 24 00 00 00 57 45 42 50 56 50 38 20", false,
+            "Kartpakken inneholder WebP-bilder. Programmet viser bare PNG og JPEG; lag kartpakken på nytt med PNG- eller "
+            "JPEG-fliser (flisen på zoom 3, kolonne 2, rad 5)." }),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ExplainFaults, GivesTheRefusedTilesAddressAsStored)
@@ -118,6 +126,7 @@ TEST(ExplainFaults, RefusesLikeTheImportBeforeOpening)
     std::ofstream(text) << std::string(600, 'x');
     const auto not_sqlite = examine_pack(text);
     EXPECT_EQ(not_sqlite.message, "Filen er ikke en SQLite MBTiles-kartpakke.");
+    EXPECT_EQ(not_sqlite.import_refusal, not_sqlite.message);
     EXPECT_EQ(not_sqlite.stage, ExaminedStage::File);
 }
 

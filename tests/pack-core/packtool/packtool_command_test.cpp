@@ -100,25 +100,44 @@ TEST(CommandLineValidate, PlainAnswerExplanationAndJson)
     const auto view = directory.path() / "visning.mbtiles";
     testing::write_source_pack(view, testing::sample_pack(SourceLayout::ViewOverMapAndImages));
 
+    // The program's import converts the file: so does the tool's verdict, with exit code 0.
     const auto plain = run_tool({ "validate", view.native() });
-    EXPECT_EQ(plain.exit_code, 1);
-    EXPECT_THAT(plain.out, IsEmpty());
-    EXPECT_THAT(plain.err, ::testing::StartsWith("MBTiles må inneholde vanlige metadata- og tiles-tabeller.\n"));
+    EXPECT_EQ(plain.exit_code, 0) << plain.err;
+    EXPECT_THAT(plain.out, ::testing::StartsWith("Kartpakken godtas etter konvertering: "));
+    EXPECT_THAT(plain.out, HasSubstr("Konverteres: programmets import gjør om filen selv, fordi den som den er, avvises: "
+                                     "MBTiles må inneholde vanlige metadata- og tiles-tabeller.\n"));
 
     const auto explained = run_tool({ "validate", "--explain", view.native() });
-    EXPECT_EQ(explained.exit_code, 1);
-    EXPECT_THAT(explained.out, ::testing::StartsWith("MBTiles må inneholde vanlige metadata- og tiles-tabeller.\n"));
+    EXPECT_EQ(explained.exit_code, 0);
+    EXPECT_THAT(explained.out, ::testing::StartsWith("Kartpakken godtas etter konvertering: "));
     EXPECT_THAT(explained.out, HasSubstr("Kontroll:  tabelltyper (table_kinds)"));
     EXPECT_THAT(explained.out, HasSubstr("«tiles» er en visning (view)"));
     EXPECT_THAT(explained.out, HasSubstr("skarvel-packtool convert"));
 
     const auto json = run_tool({ "validate", "--json", view.native() });
-    EXPECT_EQ(json.exit_code, 1);
+    EXPECT_EQ(json.exit_code, 0);
     const auto document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["importable"], true);
+    EXPECT_EQ(document["converts"], true);
     EXPECT_EQ(document["accepted"], false);
+    EXPECT_EQ(document["pack"]["tiles"], 12);
     EXPECT_EQ(document["check"], "table_kinds");
     EXPECT_EQ(document["subject"], "tiles");
-    EXPECT_EQ(document["convertMayHelp"], true);
+
+    // A pack the import refuses after trying its conversion: the import's words, exit code 1.
+    auto webp = testing::sample_pack(SourceLayout::Plain);
+    webp.metadata[1].second = std::string("webp");
+    const auto refused_file = directory.path() / "webp.mbtiles";
+    testing::write_source_pack(refused_file, webp);
+    const auto refused = run_tool({ "validate", "--json", refused_file.native() });
+    EXPECT_EQ(refused.exit_code, 1);
+    const auto refusal = nlohmann::json::parse(refused.out);
+    EXPECT_EQ(refusal["importable"], false);
+    EXPECT_EQ(refusal["converts"], false);
+    EXPECT_THAT(refusal["message"].get<std::string>(), Not(IsEmpty()));
+    EXPECT_EQ(refusal["checkMessage"], "Bare rasterkart i PNG eller JPEG støttes. Velg en raster-MBTiles-pakke.");
+    const auto refused_plain = run_tool({ "validate", refused_file.native() });
+    EXPECT_THAT(refused_plain.err, ::testing::StartsWith(refusal["message"].get<std::string>() + "\n"));
 
     const auto output = directory.path() / "ny.mbtiles";
     const auto converted = run_tool({ "convert", "--json", view.native(), output.native() });

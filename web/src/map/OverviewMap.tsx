@@ -6,8 +6,10 @@ import { CompassIcon, FrameIcon, LocateIcon, MapIcon, MinusIcon, PencilIcon, Plu
 import type { Pack } from '../packs/pack';
 import type { PositionFix } from '../position/positionFix';
 import type { Mark, RoutePoint } from '../library/libraryDocument';
+import type { Viewport } from '../offlineSnapshot';
 import { useStore } from '../workspace/store';
 import { useFollow, useLauncherStatus, useLibrary, usePacks, usePosition, useSelection, useShownRoute, useSnapshot, useWorkspace } from '../workspace/WorkspaceContext';
+import { FittingMetricScale } from './FittingMetricScale';
 import { FollowBox } from './FollowBox';
 import { GpsStatusLine } from './GpsStatusLine';
 import { BASEMAP_META } from './basemap';
@@ -31,10 +33,11 @@ import { RouteDrawTool } from './RouteDrawTool';
 import { RouteOverlay } from './RouteOverlay';
 import { useMapEvent } from './useMapEvent';
 import { DETAIL_ZOOM, ViewController } from './ViewController';
+import { ViewMemory } from './ViewMemory';
 
 export const INITIAL_VIEW = { lat: 65, lng: 14, zoom: 5.5 } as const;
 
-function createMap(element: HTMLElement): L.Map {
+function createMap(element: HTMLElement, view: Viewport): L.Map {
   const map = L.map(element, {
     attributionControl: false,
     zoomControl: false,
@@ -45,8 +48,8 @@ function createMap(element: HTMLElement): L.Map {
     worldCopyJump: false,
     preferCanvas: true,
   });
-  map.setView([INITIAL_VIEW.lat, INITIAL_VIEW.lng], INITIAL_VIEW.zoom, { animate: false });
-  L.control.scale({ position: 'bottomleft', metric: true, imperial: false, maxWidth: 100 }).addTo(map);
+  map.setView([view.lat, view.lng], view.zoom, { animate: false });
+  new FittingMetricScale({ position: 'bottomleft', metric: true, imperial: false, maxWidth: 100 }).addTo(map);
   return map;
 }
 
@@ -57,10 +60,12 @@ function createMap(element: HTMLElement): L.Map {
  */
 function LeafletMap({ children }: { children: ReactNode }) {
   const element = useRef<HTMLDivElement>(null);
+  const { mapMemory } = useWorkspace();
   const [map, setMap] = useState<L.Map | null>(null);
   useLayoutEffect(() => {
     if (element.current === null) return undefined;
-    const created = createMap(element.current);
+    // Where the map was when the page was last open.
+    const created = createMap(element.current, mapMemory.initial.view ?? INITIAL_VIEW);
     const sizeWatcher = new ResizeObserver(() => created.invalidateSize({ pan: false }));
     sizeWatcher.observe(element.current);
     setMap(created);
@@ -69,7 +74,7 @@ function LeafletMap({ children }: { children: ReactNode }) {
       created.remove();
       setMap(null);
     };
-  }, []);
+  }, [mapMemory]);
   return (
     <>
       <div ref={element} className="overview-map" />
@@ -169,7 +174,14 @@ function HarborHint() {
   return zoom < HARBORS_MIN_ZOOM ? <p className="map-hint">Zoom inn for å se havnene i kartet</p> : null;
 }
 
-function CoverageBox({ pack }: { pack: Pack }) {
+const COVERAGE_TEXTS: Record<Exclude<Coverage, null>, string> = {
+  outside: 'Det valgte kartet dekker ikke dette utsnittet.',
+  empty: 'Det valgte kartet dekker ikke dette utsnittet.',
+  zoomIn: 'Zoom inn for å se kartet.',
+  zoomOut: 'Zoom ut for å se kartet.',
+};
+
+function CoverageBox({ pack, coverage }: { pack: Pack; coverage: Exclude<Coverage, null> }) {
   const map = useLeafletMap();
   const showWholeArea = () => showPackArea(map, pack, L.point(30, 30));
   return (
@@ -177,7 +189,7 @@ function CoverageBox({ pack }: { pack: Pack }) {
       <MapIcon />
       <div>
         <p className="coverage-title">Viser oversiktskart</p>
-        <p className="coverage-text">Det valgte kartet dekker ikke dette utsnittet.</p>
+        <p className="coverage-text">{COVERAGE_TEXTS[coverage]}</p>
         <button type="button" className="link-button" onClick={showWholeArea}>
           {'Vis det lagrede kartområdet '}
           <FrameIcon />
@@ -247,6 +259,7 @@ export const OverviewMap = memo(function OverviewMap() {
   const workspace = useWorkspace();
   const packs = usePacks((state) => state.packs);
   const packId = useSelection((selection) => selection.packId);
+  const packChoices = useSelection((selection) => selection.packChoices);
   const activeTab = useSelection((selection) => selection.tab);
   const harbor = useSelection((selection) => selection.harbor);
   const harborOpenings = useSelection((selection) => selection.harborOpenings);
@@ -285,7 +298,8 @@ export const OverviewMap = memo(function OverviewMap() {
         <HarborsOverlay places={workspace.harborPlaces} shown={harborsShown} selectedId={harbor?.id ?? null} onOpen={measuring ? keepHarborClosed : openHarbor} />
         <PositionOverlay fix={fix} />
         <BoatOverlay />
-        <ViewController pack={pack} packKey={packKey} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
+        <ViewMemory />
+        <ViewController pack={pack} packChoices={packChoices} routeId={shownRoute?.route.id ?? null} routePoints={routePoints}
           viewport={viewport} harbor={harbor} harborOpenings={harborOpenings} fix={fix} />
         <NauticalScale />
         <PointerPosition />
@@ -294,7 +308,7 @@ export const OverviewMap = memo(function OverviewMap() {
         {draft === null ? null : <RouteDrawTool draft={draft} />}
         {harborsShown ? <HarborHint /> : null}
         {pack !== null && unreadable ? <UnreadableBox /> : null}
-        {pack !== null && !unreadable && coverage !== null ? <CoverageBox pack={pack} /> : null}
+        {pack !== null && !unreadable && coverage !== null ? <CoverageBox pack={pack} coverage={coverage} /> : null}
       </LeafletMap>
       <MapFailureBanner />
       <div className="map-corner-label">

@@ -19,8 +19,8 @@ const PACK_FIT_MARGIN = L.point(120, 120);
 
 export interface ViewControllerProps {
   readonly pack: Pack | null;
-  /** Changes only when another pack (or none) is selected, not when the list is fetched again. */
-  readonly packKey: string | null;
+  /** Counts the choices of a pack: each shows the chosen pack's area, a pack kept from the last time does not. */
+  readonly packChoices: number;
   readonly routeId: string | null;
   readonly routePoints: readonly RoutePoint[] | null;
   readonly viewport: Viewport | null;
@@ -36,7 +36,7 @@ export interface ViewControllerProps {
  * changes: storing the library again leaves the shown route's points as they were, and the view
  * stays where the user put it.
  */
-export function ViewController({ pack, packKey, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
+export function ViewController({ pack, packChoices, routeId, routePoints, viewport, harbor, harborOpenings, fix }: ViewControllerProps) {
   const map = useLeafletMap();
   const { follow } = useWorkspace();
   // Read here rather than passed in, so that a new fix renders only this component, not the map's.
@@ -47,19 +47,24 @@ export function ViewController({ pack, packKey, routeId, routePoints, viewport, 
   // First, so that the selection's view below may use it.
   const packMinZoom = pack?.minZoom ?? null;
   useEffect(() => {
-    map.setMinZoom(packMinZoom === null ? MAP_MIN_ZOOM : Math.min(MAP_MIN_ZOOM, packMinZoom));
+    const lowest = packMinZoom === null ? MAP_MIN_ZOOM : Math.min(MAP_MIN_ZOOM, packMinZoom);
+    // Leaflet meets a raised minimum with an animated zoom, whose end would undo the view the new
+    // selection sets next: the view gets there at once instead.
+    if (map.getZoom() < lowest) map.setZoom(lowest, { animate: false });
+    map.setMinZoom(lowest);
   }, [map, packMinZoom]);
 
   useEffect(() => {
     if (pack === null) return;
     showPackArea(map, pack, PACK_FIT_MARGIN);
-    // Only a new selection moves the view; the pack's record is read as it is then.
-  }, [map, packKey]);
+    // Only a new choice moves the view; the pack's record is read as it is then.
+  }, [map, packChoices]);
 
   useEffect(() => {
     if (routePoints === null || routePoints.length === 0) return;
     map.fitBounds(routeBounds(routePoints), { padding: [48, 48], maxZoom: DETAIL_ZOOM, animate: false });
-  }, [map, routeId, routePoints, packKey]);
+    // A pack chosen while a route is shown is shown itself: only a new route fits the route.
+  }, [map, routeId, routePoints]);
 
   useEffect(() => {
     if (viewport !== null) map.setView([viewport.lat, viewport.lng], viewport.zoom, { animate: false });

@@ -24,18 +24,56 @@ export function packBounds(pack: Pack): L.LatLngBounds {
   return L.latLngBounds([south, west], [north, east]);
 }
 
-/** The zooms at which the pack is drawn: from its lowest zoom to three steps past its highest. */
-export function packZoomRange(pack: Pack): { readonly min: number; readonly max: number } {
-  return { min: pack.minZoom, max: pack.maxZoom + OVERZOOM_STEPS };
+/** How many times the tiles of the view a drawing of the pack's lowest zoom, scaled down, may cost. */
+const SCALED_DOWN_COST = 4;
+const TILE_SIZE = 256;
+
+/** The tiles of zoom `zoom` that `bounds` touches. */
+function tilesOver(bounds: L.LatLngBounds, zoom: number): number {
+  const northWest = L.CRS.EPSG3857.latLngToPoint(bounds.getNorthWest(), zoom).divideBy(TILE_SIZE).floor();
+  const southEast = L.CRS.EPSG3857.latLngToPoint(bounds.getSouthEast(), zoom).divideBy(TILE_SIZE).floor();
+  const side = 2 ** zoom;
+  const columns = Math.min(southEast.x, side - 1) - Math.max(northWest.x, 0) + 1;
+  const rows = Math.min(southEast.y, side - 1) - Math.max(northWest.y, 0) + 1;
+  return Math.max(columns, 1) * Math.max(rows, 1);
+}
+
+/** The tiles a view of `size` pixels needs at `zoom`: a partial tile at each edge, no more than the world has. */
+function tilesOfView(size: L.Point, zoom: number): number {
+  const side = 2 ** zoom;
+  return Math.min(Math.ceil(size.x / TILE_SIZE) + 1, side) * Math.min(Math.ceil(size.y / TILE_SIZE) + 1, side);
+}
+
+/**
+ * The lowest zoom at which a view of `viewSize` pixels shows the pack: below its own lowest zoom
+ * the layer draws that zoom's tiles scaled down, as long as that costs at most four times the
+ * tiles the view needs at its own zoom (one zoom step, or more for a pack smaller than the view).
+ */
+export function lowestDrawnZoom(pack: Pack, viewSize: L.Point): number {
+  const packTiles = tilesOver(packBounds(pack), pack.minZoom);
+  let zoom = pack.minZoom;
+  while (zoom > 0) {
+    const viewTiles = tilesOfView(viewSize, zoom - 1);
+    const cost = Math.min(packTiles, viewTiles * 4 ** (pack.minZoom - zoom + 1));
+    if (cost > SCALED_DOWN_COST * viewTiles) break;
+    zoom -= 1;
+  }
+  return zoom;
+}
+
+/** The whole zooms at which a view of `viewSize` pixels draws the pack, from its scaled-down lowest to three steps past its highest. */
+export function packZoomRange(pack: Pack, viewSize: L.Point): { readonly min: number; readonly max: number } {
+  return { min: lowestDrawnZoom(pack, viewSize), max: pack.maxZoom + OVERZOOM_STEPS };
 }
 
 /**
  * Shows the whole of the pack's area, `margin` pixels from each edge, at a zoom the pack is drawn
- * at; a pack too small to fill the view at its deepest zoom is centred there.
+ * at: a pack too large for the view at its lowest drawn zoom is centred there, one too small to
+ * fill it at its deepest zoom is centred there.
  */
 export function showPackArea(map: L.Map, pack: Pack, margin: L.Point): void {
   const bounds = packBounds(pack);
-  const { min, max } = packZoomRange(pack);
+  const { min, max } = packZoomRange(pack, map.getSize());
   const fitZoom = map.getBoundsZoom(bounds, false, margin);
   map.setView(bounds.getCenter(), Math.min(Math.max(fitZoom, min), max), { animate: false });
 }
@@ -52,11 +90,13 @@ export class ChartPackLayer extends L.TileLayer {
   constructor(pack: Pack, reportError: (text: string) => void, reportUnreadable: () => void) {
     // The address of each tile comes from getTileUrl.
     super('', {
-      tileSize: 256,
+      tileSize: TILE_SIZE,
+      // Below its lowest zoom the layer scales that zoom's tiles down, as far as `onAdd` finds it cheap enough.
+      minNativeZoom: pack.minZoom,
       minZoom: pack.minZoom,
       // Past its highest zoom the layer enlarges its deepest tiles rather than leaving the chart out.
       maxNativeZoom: pack.maxZoom,
-      maxZoom: packZoomRange(pack).max,
+      maxZoom: pack.maxZoom + OVERZOOM_STEPS,
       noWrap: true,
       bounds: packBounds(pack),
     });
@@ -65,6 +105,27 @@ export class ChartPackLayer extends L.TileLayer {
     this.reportUnreadable = reportUnreadable;
     const letGo = (event: L.TileEvent) => this.gone.add(event.tile);
     this.on({ tileunload: letGo, tileabort: letGo });
+  }
+
+  override onAdd(map: L.Map): this {
+    this.fitToView(map);
+    map.on('resize', this.onResize, this);
+    return super.onAdd(map);
+  }
+
+  /** The whole zooms the layer draws at in the map's present size. */
+  drawnZooms(map: L.Map): { readonly min: number; readonly max: number } {
+    return packZoomRange(this.pack, map.getSize());
+  }
+
+  private onResize(): void {
+    if (this._map !== undefined && this._map !== null) this.fitToView(this._map);
+  }
+
+  // Leaflet asks for tiles at the rounded zoom but removes them by the exact one; a lowest zoom half
+  // a step down makes both agree, so that no tile is loaded only to be removed again.
+  private fitToView(map: L.Map): void {
+    this.options.minZoom = this.drawnZooms(map).min - 0.5;
   }
 
   override getTileUrl(coords: L.Coords): string {
@@ -89,6 +150,7 @@ export class ChartPackLayer extends L.TileLayer {
 
   override onRemove(map: L.Map): this {
     this.removed = true;
+    map.off('resize', this.onResize, this);
     return super.onRemove(map);
   }
 

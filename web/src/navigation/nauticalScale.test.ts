@@ -21,6 +21,18 @@ describe('nautical scale step', () => {
     expect(step.metres).toBeCloseTo(metres, 6);
   });
 
+  it.each([
+    [1852 * 25, 1852 * 21, '50 nm'],
+    [1852 * 25, 1852 * 20, '20 nm'],
+    [1851, 1000, '1 nm'],
+    [150, 120, '1 kbl'],
+    [12, 40, '50 m'],
+  ])('a bar of at most %f m whose label needs %f m shows %j', (maxMetres, minMetres, label) => {
+    const step = nauticalScaleStep(maxMetres, minMetres)!;
+    expect(step.label).toBe(label);
+    expect(step.metres).toBeGreaterThanOrEqual(minMetres);
+  });
+
   it.each([0.5, 0, Number.NaN, Number.POSITIVE_INFINITY])('has no step for %f m', (maxMetres) => {
     expect(nauticalScaleStep(maxMetres)).toBeNull();
   });

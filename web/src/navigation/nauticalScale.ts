@@ -20,17 +20,29 @@ function roundDown(limit: number): number {
   return (leading >= 5 ? 5 : leading >= 2 ? 2 : 1) * power;
 }
 
-/** The step for a bar at most `maxMetres` long on the ground; null when not even a metre fits. */
-export function nauticalScaleStep(maxMetres: number): ScaleStep | null {
-  if (!Number.isFinite(maxMetres) || maxMetres < 1) return null;
-  if (maxMetres >= METRES_PER_NAUTICAL_MILE) {
-    const miles = roundDown(maxMetres / METRES_PER_NAUTICAL_MILE);
+/** The largest step of at most `limit` metres, in the unit its length reads best in. */
+function stepOfAtMost(limit: number): ScaleStep {
+  if (limit >= METRES_PER_NAUTICAL_MILE) {
+    const miles = roundDown(limit / METRES_PER_NAUTICAL_MILE);
     return { metres: miles * METRES_PER_NAUTICAL_MILE, label: `${decimal.format(miles)} nm` };
   }
-  if (maxMetres >= METRES_PER_CABLE) {
-    const cables = roundDown(maxMetres / METRES_PER_CABLE);
+  if (limit >= METRES_PER_CABLE) {
+    const cables = roundDown(limit / METRES_PER_CABLE);
     return { metres: cables * METRES_PER_CABLE, label: `${cables} kbl` };
   }
-  const metres = roundDown(maxMetres);
+  const metres = roundDown(limit);
   return { metres, label: `${decimal.format(metres)} m` };
+}
+
+/**
+ * The step for a bar at most `maxMetres` long on the ground; null when not even a metre fits.
+ * A bar too short for its label (`minMetres`, the ground its label's width spans) takes the
+ * shortest step that is long enough instead, so the label is never cut.
+ */
+export function nauticalScaleStep(maxMetres: number, minMetres = 0): ScaleStep | null {
+  if (!Number.isFinite(maxMetres) || maxMetres < 1) return null;
+  let step = stepOfAtMost(maxMetres);
+  // Each round length is at most 2.5 times the one before, so this reaches the next in a few turns.
+  for (let limit = maxMetres; step.metres < minMetres; limit *= 1.25) step = stepOfAtMost(limit);
+  return step;
 }

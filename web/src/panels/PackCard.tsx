@@ -8,6 +8,8 @@ const NAME_LIMIT = 160;
 
 export interface PackCardProps {
   readonly pack: Pack;
+  /** Where the pack lies, told beside its name. */
+  readonly area: string;
   readonly shown: boolean;
   /** The program could not read the pack's file. */
   readonly unreadable: boolean;
@@ -52,6 +54,7 @@ export function PackCard(props: PackCardProps) {
           <span className="card-meta">
             {formatPackSize(pack.bytes)} · zoom {pack.minZoom}–{pack.maxZoom}
           </span>
+          <span className="card-meta">{props.area}</span>
           {unreadable ? (
             <span className="card-state unreadable">Kan ikke leses – importer den på nytt</span>
           ) : (

@@ -2,6 +2,7 @@ import './panels.css';
 import { useState } from 'react';
 import { PLATFORM_NAME } from '../platform';
 import { importProgressText } from '../packs/importProgress';
+import { packArea } from '../packs/packArea';
 import { usePacks, useSelection, useWorkspace } from '../workspace/WorkspaceContext';
 import { ClosingNote } from './ClosingNote';
 import { ListLine } from './ListLine';
@@ -56,8 +57,8 @@ export function PacksPanel() {
           <ListLine count={`${packs.length} ${packs.length === 1 ? 'annet lagret kart' : 'andre lagrede kart'}`} aside="På denne PC-en" />
           <ul className="card-list">
             {packs.map((pack) => (
-              <PackCard key={pack.id} pack={pack} shown={pack.id === selectedPackId} unreadable={unreadable.has(pack.id)}
-                confirmingRemoval={confirmingRemovalId === pack.id}
+              <PackCard key={pack.id} pack={pack} area={packArea(pack, workspace.harborPlaces)} shown={pack.id === selectedPackId}
+                unreadable={unreadable.has(pack.id)} confirmingRemoval={confirmingRemovalId === pack.id}
                 onSelect={() => onSelectPack(pack.id)}
                 onToggleRemoval={() => setConfirmingRemovalId((open) => (open === pack.id ? null : pack.id))}
                 onKeep={() => setConfirmingRemovalId(null)}

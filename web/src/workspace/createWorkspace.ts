@@ -14,12 +14,13 @@ import { DevicePosition } from './devicePosition';
 import { FixLossAlarm } from './fixLossAlarm';
 import { LauncherSync } from './launcherSync';
 import { LibraryStore } from './libraryStore';
+import { MapMemory } from './mapMemory';
 import { MarkEditing } from './markEditing';
 import { PackList } from './packList';
 import { ReceiverFeed } from './receiverFeed';
 import { RouteDrawing } from './routeDrawing';
 import { RouteImport } from './routeImport';
-import { INITIAL_SELECTION, selectionReducer, type Selection, type SelectionAction } from './selection';
+import { initialSelection, selectionReducer, type Selection, type SelectionAction } from './selection';
 import { Store } from './store';
 
 export const UNREADABLE_COPY_LABEL = 'Lagre kopi som fil';
@@ -39,6 +40,8 @@ export interface Workspace {
   readonly notify: (kind: NoticeKind, text: string, action?: NoticeAction) => void;
   readonly library: LibraryStore;
   readonly selection: Store<Selection>;
+  /** The view and chosen packs kept for the next time the page opens. */
+  readonly mapMemory: MapMemory;
   readonly select: (action: SelectionAction) => void;
   readonly launcher: LauncherSync;
   readonly packs: PackList;
@@ -60,8 +63,14 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
   const notice = new Store<Notice | null>(null);
   const notify = (kind: NoticeKind, text: string, action?: NoticeAction) =>
     notice.set(action === undefined ? { kind, text } : { kind, text, action });
-  const selection = new Store<Selection>(INITIAL_SELECTION);
+  const mapMemory = new MapMemory(storage);
+  const selection = new Store<Selection>(initialSelection(mapMemory.initial.packIds));
   const select = (action: SelectionAction) => selection.update((current) => selectionReducer(current, action));
+  selection.subscribe(() => {
+    const { packId, overviewChosen } = selection.get();
+    if (packId !== null) mapMemory.keepPacks([packId]);
+    else if (overviewChosen) mapMemory.keepPacks([]);
+  });
 
   const persistence = insideHost ? nativePersistence(storage) : pageStoragePersistence(storage);
   const library = new LibraryStore(persistence, storage, notify);
@@ -92,6 +101,7 @@ export function createWorkspace(options: WorkspaceOptions = {}): Workspace {
     notify,
     library,
     selection,
+    mapMemory,
     select,
     launcher,
     packs,

@@ -15,6 +15,10 @@ export interface Selection {
   /** Counts the openings of harbors, so that opening the same one again centres it again. */
   readonly harborOpenings: number;
   readonly packId: string | null;
+  /** The built-in overview was chosen rather than a pack, so a new pack list shows none. */
+  readonly overviewChosen: boolean;
+  /** Counts the packs chosen and put in place of a pack gone from the list, so each moves the view to its area. */
+  readonly packChoices: number;
   readonly routePendingDeletion: string | null;
 }
 
@@ -25,8 +29,16 @@ export const INITIAL_SELECTION: Selection = {
   harbor: null,
   harborOpenings: 0,
   packId: null,
+  overviewChosen: false,
+  packChoices: 0,
   routePendingDeletion: null,
 };
+
+/** The selection a page starts with: the pack chosen when the page was last open, or the overview; else none yet. */
+export function initialSelection(chosenPackIds: readonly string[] | null): Selection {
+  if (chosenPackIds === null) return INITIAL_SELECTION;
+  return { ...INITIAL_SELECTION, packId: chosenPackIds[0] ?? null, overviewChosen: chosenPackIds.length === 0 };
+}
 
 export type SelectionAction =
   | { readonly kind: 'selectTab'; readonly tab: WorkspaceTab }
@@ -38,7 +50,10 @@ export type SelectionAction =
   | { readonly kind: 'openHarbor'; readonly place: HarborPlace }
   | { readonly kind: 'closeHarbor' }
   | { readonly kind: 'selectPack'; readonly packId: string | null }
-  /** A new pack list: the selected pack stays when it is listed, else the first pack (or none) is selected. */
+  /**
+   * A new pack list: the selected pack stays when it is listed, and so does the chosen overview;
+   * else the first pack (or none) is selected.
+   */
   | { readonly kind: 'packsListed'; readonly packIds: readonly string[] };
 
 function withTab(selection: Selection, tab: WorkspaceTab): Selection {
@@ -66,10 +81,12 @@ export function selectionReducer(selection: Selection, action: SelectionAction):
     case 'closeHarbor':
       return { ...selection, harbor: null };
     case 'selectPack':
-      return { ...selection, packId: action.packId };
+      return { ...selection, packId: action.packId, overviewChosen: action.packId === null, packChoices: selection.packChoices + 1 };
     case 'packsListed': {
-      const kept = selection.packId !== null && action.packIds.includes(selection.packId);
-      return kept ? selection : { ...selection, packId: action.packIds[0] ?? null };
+      const kept = selection.packId === null ? selection.overviewChosen : action.packIds.includes(selection.packId);
+      const first = action.packIds[0] ?? null;
+      if (kept || first === selection.packId) return selection;
+      return { ...selection, packId: first, packChoices: selection.packChoices + 1 };
     }
   }
 }
