@@ -31,7 +31,8 @@ describe("library file", () => {
     await selectTab(page, "Mine ruter");
     await page.getByRole("complementary", { name: "Mine ruter" }).getByText("Til Hvaler").waitFor();
     await page.waitForFunction((key) => localStorage.getItem(key) !== null, LIBRARY_FILE_KEY);
-    assert.deepEqual(JSON.parse(await libraryFile(page)), EARLIER);
+    // Written as this version writes a library: the same content, with its (empty) list of marks.
+    assert.deepEqual(JSON.parse(await libraryFile(page)), { ...EARLIER, marks: [] });
     assert.equal((await calls(page, "save_library")).length, 1);
 
     // The page's own copy stays as it was; the file is what counts now.
@@ -63,15 +64,15 @@ describe("library file", () => {
     await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
     await page.waitForFunction(() => typeof window.__finishSave === "function");
     assert.equal(await page.locator(".notice").count(), 0, "success shown before the program answered");
-    assert.equal(await panel.getByText("3 lagrede ruter").count(), 0);
+    assert.equal(await panel.getByText("4 lagrede ruter").count(), 0);
     await page.evaluate(() => window.__finishSave());
-    await page.locator(".notice").getByText("2 GPX-ruter er importert og lagret på denne PC-en.", { exact: false }).waitFor();
-    await panel.getByText("3 lagrede ruter").waitFor();
+    await page.locator(".notice").getByText("3 GPX-ruter og 4 merker er importert og lagret på denne PC-en.", { exact: false }).waitFor();
+    await panel.getByText("4 lagrede ruter").waitFor();
 
     await page.locator(".notice").getByRole("button", { name: "Lukk melding" }).click();
     await page.getByLabel("Velg GPX-fil").setInputFiles(GPX_FIXTURE);
     await page.locator(".notice").getByText("Kunne ikke lagre: disken er full. Endringen er ikke lagret.").waitFor();
-    assert.equal(await panel.getByText("3 lagrede ruter").count(), 1);
+    assert.equal(await panel.getByText("4 lagrede ruter").count(), 1);
     assert.deepEqual(page.pageErrors, []);
   });
 

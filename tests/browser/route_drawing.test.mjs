@@ -4,9 +4,8 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, it } from "node:test";
 import { selectTab, seriousViolations } from "./panels_support.mjs";
-import { WorkspaceBrowser } from "./workspacePage.mjs";
+import { LIBRARY_FILE_KEY, WorkspaceBrowser } from "./workspacePage.mjs";
 
-const LIBRARY_KEY = "skarvel.desktop.library.v1";
 const POSITION = /^(\d\d)° (\d\d\.\d\d\d)′ ([NS]), (\d\d\d)° (\d\d\.\d\d\d)′ ([EW])$/;
 // Open sea west of Norway: no harbour under the clicks.
 const VIEW = { lat: 58.2, lng: 2.5, zoom: 12 };
@@ -64,7 +63,7 @@ async function centreOf(locator) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
-const storedLibrary = async (page) => JSON.parse((await page.evaluate((key) => localStorage.getItem(key), LIBRARY_KEY)) ?? "{}");
+const storedLibrary = async (page) => JSON.parse((await page.evaluate((key) => localStorage.getItem(key), LIBRARY_FILE_KEY)) ?? "{}");
 const editPoints = (page) => page.locator(".route-edit-point");
 
 function assertSamePlace(stored, shown, what) {
