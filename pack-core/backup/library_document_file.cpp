@@ -103,7 +103,7 @@ Result<void> LibraryDocumentFile::write(std::string_view content)
     if (const auto fault = library_document_fault(content))
         return failure(std::string(*fault));
     const std::lock_guard lock(write_mutex_);
-    if (auto replaced = replace_file(path_, content, temporary_prefix); !replaced)
+    if (auto replaced = replace_file(path_, content, temporary_prefix, NewFileAccess::Private); !replaced)
         return failure(library_save_failure_message(replaced.error()));
     return {};
 }

@@ -72,7 +72,7 @@ std::unexpected<ReplaceError> failed(ReplaceFailure step)
 }
 
 std::expected<void, ReplaceError> replace_file(const std::filesystem::path& target, std::string_view content,
-    std::string_view temporary_prefix)
+    std::string_view temporary_prefix, NewFileAccess access)
 {
     const std::filesystem::path directory = target.parent_path();
     if (directory.empty())
@@ -89,9 +89,10 @@ std::expected<void, ReplaceError> replace_file(const std::filesystem::path& targ
         return failed(ReplaceFailure::CannotCreate);
     TemporaryFileRemoval removal(temporary);
     UniqueFd file(descriptor);
-    // The program keeps its own files private (its umask is 077); a file the user places gets
-    // the mode the session would give it, or that of the file it replaces.
-    if (::fchmod(file.get(), replaced_mode ? *replaced_mode : user_file_mode()) != 0)
+    // A file the user places gets the mode the session would give it, one of the program's own
+    // is private; either way a replaced file keeps its mode.
+    const mode_t new_mode = access == NewFileAccess::Private ? 0600 : user_file_mode();
+    if (::fchmod(file.get(), replaced_mode ? *replaced_mode : new_mode) != 0)
         return failed(ReplaceFailure::CannotCreate);
     if (!write_fully(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
         return failed(ReplaceFailure::CannotWrite);

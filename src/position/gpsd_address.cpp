@@ -96,7 +96,7 @@ std::optional<GpsdAddress> read_gpsd_address(const std::filesystem::path& file)
 
 Result<void> save_gpsd_address(const std::filesystem::path& file, const GpsdAddress& address)
 {
-    if (!replace_file(file, gpsd_address_json(address) + "\n", "gpsd-address"))
+    if (!replace_file(file, gpsd_address_json(address) + "\n", "gpsd-address", NewFileAccess::Private))
         return failure(std::string(not_saved));
     return {};
 }

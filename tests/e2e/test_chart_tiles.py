@@ -26,6 +26,8 @@ PACK_ZOOMS = range(9, 11)
 MAP_AREA = (120, 225, 1130, 550)
 # Pixels of the map that tiles of one zoom cover once the view is drawn (its overlays aside).
 MAP_COVERED = 400_000
+# Pixels of the pack's tiles when the map opens on the pack's whole area, inside its border.
+PACK_SHOWN_WHOLE = 200_000
 # A drag across most of the map, well away from its controls.
 DRAG_FROM, DRAG_TO = (1150, 500), (250, 500)
 # The service's page, told the tile address to try; it reports each outcome as a request for
@@ -91,6 +93,16 @@ class ChartTilesTest(ProgramCase):
                 return tiles, shown
             time.sleep(0.3)
 
+    def zoom_in_until(self, name, zoom, condition, presses=5):
+        """Zoom steps in ("+", half a zoom each) until `condition` holds as in `wait_for_map`, or
+        the presses are used up; the last screenshot's tiles of `zoom` and of each zoom."""
+        for _ in range(presses):
+            subprocess.run(["xdotool", "key", "KP_Add"], check=True)
+            tiles, shown = self.wait_for_map(name, zoom, condition, timeout=6)
+            if condition(tiles, shown):
+                break
+        return tiles, shown
+
     def beacons(self, service):
         found = {}
         for path in service.paths():
@@ -135,20 +147,26 @@ class ChartTilesTest(ProgramCase):
         service.set_mode("page_offline")
         self.assertIsNotNone(self.screen.wait_for_mapped(OFFLINE_TITLE, timeout=20),
                              "the offline workspace did not come to the front")
-        # The pack is selected as the library's only one, and shown at its lowest zoom.
+        # The pack is selected as the library's only one, and the map opens on its whole area,
+        # drawn from its lowest zoom scaled down.
         def covered(tiles, _shown=None):
             return sum(tiles.values()) >= MAP_COVERED
 
-        start, _ = self.wait_for_map("chart-tiles-start.png", 9, covered)
-        self.assertTrue(covered(start), f"the start view's tiles: {start}")
+        def whole_pack(tiles, _shown=None):
+            return sum(tiles.values()) >= PACK_SHOWN_WHOLE
+
+        start, _ = self.wait_for_map("chart-tiles-start.png", 9, whole_pack)
+        self.assertTrue(whole_pack(start), f"the start view's tiles: {start}")
 
         # The first press only gives the webview the pointer; it also gives the map the keyboard.
         subprocess.run(["xdotool", "mousemove", "640", "500", "click", "1"], check=True)
         time.sleep(1)
-        # One zoom step in ("+", half a zoom) shows the next zoom's tiles (enlarged ones gone).
-        subprocess.run(["xdotool", "key", "KP_Add"], check=True)
-        # The enlarged tiles of the zoom before leave once the new ones have faded in.
-        zoomed, shown = self.wait_for_map("chart-tiles-zoomed.png", 10, lambda tiles, shown: (
+        # Zoomed in, the pack's lowest zoom fills the map.
+        lowest, _ = self.zoom_in_until("chart-tiles-lowest.png", 9, covered)
+        self.assertTrue(covered(lowest), f"the lowest zoom's tiles: {lowest}")
+        # Further in, the next zoom's tiles take over, and the enlarged tiles of the zoom before
+        # leave once the new ones have faded in.
+        zoomed, shown = self.zoom_in_until("chart-tiles-zoomed.png", 10, lambda tiles, shown: (
             covered(tiles) and len(tiles) >= 12 and sum(shown[9].values()) < 5_000))
         self.assertTrue(covered(zoomed), f"tiles after the zoom: {shown}")
         self.assertLess(sum(shown[9].values()), 5_000, "the previous zoom's tiles are still shown")

@@ -218,19 +218,6 @@ def stored_library_text(data_home):
     return (data_home / APPLICATION_ID / "library-v1.json").read_text(encoding="utf-8")
 
 
-def one_track_log(directory):
-    """The fixture's first track segment alone, in a track without a name, under the fixture's
-    name: a file of one unnamed segment is stored as one route named after the file (each route
-    and segment of a file becomes a route of its own, named by its own name where it has one)."""
-    text = GPX_FIXTURE.read_text(encoding="utf-8")
-    start = text.index("<trkseg>")
-    segment = text[start:text.index("</trkseg>", start) + len("</trkseg>")]
-    log = directory / GPX_FIXTURE.name
-    root = text[:text.index(">", text.index("<gpx")) + 1]
-    log.write_text(f"{root}\n<trk>{segment}</trk>\n</gpx>\n", encoding="utf-8")
-    return log
-
-
 def expected_points(log):
     """The log's track points in order: what the page's reader keeps of the file."""
     text = log.read_text(encoding="utf-8")

@@ -4,7 +4,6 @@ basemap drawn, and a chart pack imported before start listed and drawn on the ma
 import datetime
 import json
 import pathlib
-import sqlite3
 import subprocess
 import tempfile
 import time
@@ -18,13 +17,12 @@ from x11_windows import Screen
 
 PACKTOOL = ROOT / "build" / "skarvel-packtool"
 LAND = (0xE4, 0xE8, 0xD7)
-LIBRARY_KEY = "skarvel.desktop.library.v1"
 # Screen points of the offline window (at the top left, below its menu bar) at 1280×860.
 BOAT_TAB = (44, 445)
 BOAT_SAVE_BUTTON = (200, 690)
 STORED_DEFAULT_LIBRARY = (
     '{"version":1,"boat":{"name":"Min båt","speed":6,"draughtM":null,"airDraftM":null,"beamM":null,'
-    '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"favorites":[]}')
+    '"underKeelMarginM":0.5,"overheadMarginM":1},"routes":[],"marks":[],"favorites":[]}')
 SEA = (0xAF, 0xCF, 0xDB)
 HEADER_EMPTY = (700, 64)
 FOOTER_ABOUT = (310, 840)
@@ -64,8 +62,8 @@ class WorkspaceTest(unittest.TestCase):
             self.assertGreaterEqual(counts[TILE_COLOUR], 100000, "the pack's tiles on the map")
 
     def test_the_library_is_stored_under_the_programs_data_directory_and_kept_after_exit(self):
-        """WebKit keeps the page's local storage in the program's own data directory, written by
-        the time the program has ended."""
+        """The program writes the page's library into its own data directory, on disk by the time
+        the program has ended."""
         with tempfile.TemporaryDirectory(prefix="skarvel-e2e-storage-") as scratch:
             data_home = pathlib.Path(scratch) / "data"
             program = self.start(data_home=data_home)
@@ -79,15 +77,9 @@ class WorkspaceTest(unittest.TestCase):
             status, stderr = program.wait()
             self.assertEqual(status, 0, stderr)
 
-            stores = list((data_home / APPLICATION_ID / "webview").glob("storage/*/*/LocalStorage/localstorage.sqlite3"))
-            self.assertEqual(len(stores), 1, "one local-storage database, beside the chart-pack library")
-            connection = sqlite3.connect(stores[0])
-            rows = connection.execute("SELECT value FROM ItemTable WHERE key = ?", (LIBRARY_KEY,)).fetchall()
-            connection.close()
-            self.assertEqual(len(rows), 1)
-            value = rows[0][0]
-            text = value.decode("utf-16-le") if isinstance(value, bytes) else value
-            self.assertEqual(text, STORED_DEFAULT_LIBRARY)
+            stored = data_home / APPLICATION_ID / "library-v1.json"
+            self.assertEqual(stored.read_text(encoding="utf-8"), STORED_DEFAULT_LIBRARY)
+            self.assertEqual(stored.stat().st_mode & 0o777, 0o600)
 
     def test_copying_the_diagnostics_puts_them_on_the_clipboard(self):
         """The page writes the clipboard after fetching the diagnostics, no longer inside the

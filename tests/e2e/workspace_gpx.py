@@ -30,10 +30,13 @@ def workspace_gpx(name, points):
 
 
 def one_track_log(directory):
-    """The fixture's first track alone, under the fixture's name: a file of one track is stored as
-    one route named after the file (a file of several tracks gives a route for each)."""
+    """The fixture's first track segment alone, in a track without a name, under the fixture's
+    name: a file of one unnamed segment is stored as one route named after the file (each route
+    and segment of a file becomes a route of its own, named by its own name where it has one)."""
     text = GPX_FIXTURE.read_text(encoding="utf-8")
-    second_track = text.index("<trk>", text.index("</trk>"))
+    start = text.index("<trkseg>")
+    segment = text[start:text.index("</trkseg>", start) + len("</trkseg>")]
     log = directory / GPX_FIXTURE.name
-    log.write_text(text[:second_track] + text[text.index("</trk>", second_track) + len("</trk>"):], encoding="utf-8")
+    root = text[:text.index(">", text.index("<gpx")) + 1]
+    log.write_text(f"{root}\n<trk>{segment}</trk>\n</gpx>\n", encoding="utf-8")
     return log

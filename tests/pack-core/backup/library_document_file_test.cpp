@@ -58,6 +58,8 @@ TEST_F(LibraryDocumentFileTest, ReadsNothingBeforeTheFirstWriteThenExactlyWhatWa
     ASSERT_EQ(file.write(library_with_routes(1)), Result<void>());
     EXPECT_EQ(file.read(), Result<std::optional<std::string>>(library_with_routes(1)));
     EXPECT_EQ(names_in(directory_), std::set<std::string>({ "library-v1.json" }));
+    // The user's alone, whatever the umask of the process that wrote it.
+    EXPECT_EQ(fs::status(directory_ / "library-v1.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(LibraryDocumentFileTest, RefusesWhatIsNoLibraryAndKeepsWhatWasStored)
