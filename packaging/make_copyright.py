@@ -15,6 +15,8 @@ import re
 import sys
 
 FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+# Licences whose full text Debian keeps in /usr/share/common-licenses, by their SPDX name.
+COMMON_LICENCES = {"Apache-2.0": "Apache License, Version 2.0"}
 LICENCE_FILE_NAMES = ("LICENSE", "LICENSE.md", "LICENSE.txt", "LICENCE", "LICENSE-MIT", "license")
 COPYRIGHT_LINE = re.compile(r"^\s*Copyright\s+(?:\([cC]\)|©)?\s*(.+?)\s*$")
 
@@ -105,6 +107,10 @@ def npm_paragraphs(packages, node_modules):
         # One standalone paragraph per licence text; a name used with two different texts (two
         # wordings of "MIT") gets the package's name added so that each stays unique.
         key = licence
+        if licence in COMMON_LICENCES:
+            # Debian ships these texts; policy wants a pointer to them, not a copy.
+            text = (f"On Debian systems the full text of the {COMMON_LICENCES[licence]} is in\n"
+                    f"/usr/share/common-licenses/{licence}.")
         if key in licences and licences[key] != text:
             key = f"{licence}~{name}"
         licences.setdefault(key, text)
