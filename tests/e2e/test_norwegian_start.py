@@ -20,7 +20,7 @@ WIDTH, HEIGHT = 1280, 860
 # A frame is eight bands of the window, 8 rows each, spread from the menu bar to the footer: the
 # X server answers for those in a few milliseconds, where the whole window takes half a second.
 BANDS = [(y, 8) for y in range(0, HEIGHT, HEIGHT // 8)]
-# The native window's background and the page's (Part 1.1; workspace.css --page).
+# The native window's background and the page's (workspace.css --page).
 BACKGROUNDS = [(11, 32, 44), (10, 32, 46)]
 FIRST_FRAMES_SECONDS = 0.2
 LEAST_FRAMES = 5
