@@ -155,10 +155,15 @@ describe("focus order", () => {
     assert.fail(`${key} never came back to where it started`);
   }
 
-  for (const panel of [null, "Havner"]) {
+  // Each side panel with a text it shows once its content is there: the harbour list comes with
+  // the harbour data, after the panel itself, and a walk must not start before it.
+  for (const [panel, shownText] of [[null, null], ["Havner", "Småbåtshavn Aker Brygge"]]) {
     it(`never leaves the page: Tab from the last control lands on the first, Shift+Tab the other way${panel ? ` (side panel ${panel})` : ""}`, async () => {
       const page = await browser.open();
-      if (panel) await page.getByRole("navigation", { name: "Arbeidsområde" }).getByRole("button", { name: panel }).click();
+      if (panel) {
+        await page.getByRole("navigation", { name: "Arbeidsområde" }).getByRole("button", { name: panel }).click();
+        await page.getByText(shownText).first().waitFor();
+      }
       await page.evaluate(() => document.activeElement?.blur());
       await page.keyboard.press("Tab");
       const first = await focusedName(page);
